@@ -1,0 +1,3 @@
+#include "platform/BitmapFile.h"
+
+QImage LoadBitmapFile(const QString& path) { return QImage(path, "BMP"); }
