@@ -1,0 +1,20 @@
+#include "app/AppWindows.h"
+
+#include "dialogs/Om.h"
+#include "dialogs/forlad.h"
+#include "game/vend.h"
+#include "scores/navn.h"
+#include "scores/score.h"
+#include "series/billede.h"
+
+AppWindows::AppWindows(const QString& programFilePath)
+    : m_mainWindow(std::make_unique<TForm1>(programFilePath)) {
+    QWidget* owner = m_mainWindow.get();
+    new TOmForm(owner);
+    new TScoreForm(owner);
+    new TNavnForm(owner);
+    new TBilledSerieForm(owner);
+    new TAfslutForm(owner);
+}
+
+AppWindows::~AppWindows() = default;

@@ -1,0 +1,364 @@
+#include "game/vend.h"
+
+#include "platform/AppLook.h"
+#include "platform/BitmapFile.h"
+#include "platform/CardSlot.h"
+#include "platform/EventGuard.h"
+#include "platform/Glyphs.h"
+#include "platform/MessageBoxes.h"
+#include "series/SeriesFolders.h"
+#include "series/billede.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr QSize kSmallClientSize{640, 433};
+constexpr int kToolBarHeight = 38;
+constexpr int kDealSteps = 40;
+constexpr int kClockSteps = 100;
+constexpr int kInitialDifficulty = 100;
+constexpr int kClockMsPerDifficulty = 10;
+
+QLabel* CreateCounter(QWidget* parent, QPoint position) {
+    auto* counter = new QLabel(parent);
+    counter->setGeometry(QRect(position, QSize(25, 17)));
+    counter->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    counter->setAlignment(Qt::AlignCenter);
+    return counter;
+}
+
+QProgressBar* CreateProgressBar(QWidget* parent, const QRect& geometry, int maximum) {
+    auto* bar = new QProgressBar(parent);
+    bar->setGeometry(geometry);
+    bar->setRange(0, maximum);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+void StepProgressBar(QProgressBar* bar) {
+    bar->setValue(bar->value() + 1);
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& programFilePath) {
+    Form1 = this;
+    setWindowTitle(kApplicationTitle);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(DesignFont());
+    resize(kSmallClientSize);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    CreateToolBar();
+    CreateBoard();
+    CreateSettingsPanel();
+    ProgressBar3 = CreateProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps);
+    CreateTimers();
+
+    GameState.ProgramDir = ProgramDirOf(programFilePath);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    Form1 = nullptr;
+}
+
+QPushButton* TForm1::CreateToolButton(int left, const QString& hint) {
+    auto* button = new QPushButton(Panel2);
+    button->setGeometry(left, 3, 41, 33);
+    button->setIconSize(QSize(32, 16));
+    button->setToolTip(hint);
+    return button;
+}
+
+void TForm1::CreateToolBar() {
+    Panel2 = new QFrame(Panel1);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    Bevel1 = new QFrame(Panel2);
+    Bevel1->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    Bevel1->setGeometry(223, 0, 2, kToolBarHeight);
+    Label2 = new QLabel(Panel2);
+    Label2->move(88, 8);
+    Label3 = new QLabel(Panel2);
+    Label3->setGeometry(63, 4, 150, 14);
+    Label3->hide();
+    ProgressBar1 = CreateProgressBar(Panel2, QRect(62, 21, 150, 12), 33);
+    StatusBar2 = CreateCounter(Panel2, QPoint(577, 11));
+
+    const struct {
+        QPushButton*& button;
+        int left;
+        const char* hint;
+        Glyph glyph;
+    } buttons[] = {
+        {BitBtn1, 8, "Bland billederne og start nyt spil", Glyph::EmptyBoard},
+        {BitBtn2, 232, "Vis alle billederne nu", Glyph::ColouredBoard},
+        {BitBtn14, 280, "Musik", Glyph::MusicCrossedOut},
+        {BitBtn7, 280, "", Glyph::Music},
+        {BitBtn6, 328, "Indstillinger", Glyph::ControlPanel},
+        {BitBtn12, 376, "Vælg billedeserie", Glyph::BoardWithArrow},
+        {BitBtn13, 424, "De bedste Kavoli'er", Glyph::Podium},
+        {BitBtn3, 472, "Om Kavoli", Glyph::Smiley},
+        {BitBtn4, 520, "Afslut Kavoli", Glyph::OpenDoor},
+    };
+    for (const auto& b : buttons) {
+        b.button = CreateToolButton(b.left, QString::fromUtf8(b.hint));
+        b.button->setIcon(DrawGlyph(b.glyph));
+    }
+    BitBtn7->hide();
+    BitBtn7->setEnabled(false);
+
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ConnectGuarded(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
+}
+
+void TForm1::CreateBoard() {
+    for (int card = 1; card <= kCardCount; ++card) {
+        auto* slot = new CardSlot(Panel1);
+        const int width = card == kCardCount ? kDesignedLastSlotWidth : kLargeSlotSize.width();
+        slot->setGeometry(QRect(LargeSlotPosition(card), QSize(width, kLargeSlotSize.height())));
+        auto* image = new QLabel(slot);
+        image->setGeometry(QRect(kImageInSlot, QSize(kLargeImageSide, kLargeImageSide)));
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image->hide();
+        GroupBox[card] = slot;
+        Image[card] = image;
+    }
+}
+
+void TForm1::CreateSettingsPanel() {
+    Panel3 = new QFrame(Panel1);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ProgressBar2 = CreateProgressBar(Panel3, QRect(48, 9, 553, 9), kClockSteps);
+    StatusBar1 = CreateCounter(Panel3, QPoint(16, 4));
+    StatusBar1->hide();
+
+    GroupBox25 = new QGroupBox(QStringLiteral(" Sværhedsgrad "), Panel3);
+    GroupBox25->setGeometry(208, 40, 321, 105);
+    TrackBar2 = new QSlider(Qt::Horizontal, GroupBox25);
+    TrackBar2->setGeometry(6, 24, 313, 20);
+    TrackBar2->setRange(2, 400);
+    TrackBar2->setTickInterval(4);
+    TrackBar2->setTickPosition(QSlider::TicksBelow);
+}
+
+void TForm1::CreateTimers() {
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer2 = new QTimer(this);
+    // A precise timer schedules each tick from the last one's due time, so 100 steps of a
+    // second last 100 seconds and not 100 seconds plus the timer's slack.
+    Timer2->setTimerType(Qt::PreciseTimer);
+    Timer2->setInterval(500);
+}
+
+void TForm1::FormCreate() {
+    GameState.SeriesName.clear();
+    setWindowTitle(QStringLiteral("Kavoli version 1.0"));
+    ProgressBar1->setToolTip(QStringLiteral("Indlæst billedeserie: Ingen"));
+    GameState.MusicOn = false;
+    GameState.ClockOff = false;
+    GameState.FirstActivation = true;
+    GameState.MusicTrack = 0;
+    GameState.PictureOffset = 12;
+    GameState.LayoutChanged = false;
+    TrackBar2->setValue(kInitialDifficulty);
+    Timer2->setInterval(TrackBar2->value() * kClockMsPerDifficulty);
+    ResetClockDisplay();
+    Panel3->resize(Panel3->width(), 0);
+    DockPanels();
+    GameState.FirstPick = 0;
+    GameState.SecondPick = 0;
+    ApplySmallLayout();
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        RunGuarded([this] { FormActivate(); });
+    return handled;
+}
+
+void TForm1::FormActivate() {
+    if (!GameState.FirstActivation)
+        return;
+    // Cleared first: closing the chooser below activates this window again.
+    GameState.FirstActivation = false;
+    PlaceAtScreenTopLeft(this, kSmallClientSize);
+    BitBtn12->setEnabled(false);
+    BilledSerieForm->BitBtn1->setEnabled(false);
+    BilledSerieForm->exec();
+    if (GameState.SeriesChosen)
+        NewGame();
+    BitBtn12->setEnabled(true);
+    BilledSerieForm->BitBtn1->setEnabled(true);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Timer2->stop();
+    event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    DockPanels();
+}
+
+// The board panel fills the window, the tool bar keeps to its top and the settings panel,
+// at whatever height it has, to its bottom.
+void TForm1::DockPanels() {
+    Panel1->setGeometry(rect());
+    const int inner = Panel1->width() - 2;
+    Panel2->setGeometry(1, 1, inner, kToolBarHeight);
+    const int settingsHeight = Panel3->height();
+    Panel3->setGeometry(1, Panel1->height() - 1 - settingsHeight, inner, settingsHeight);
+}
+
+void TForm1::RepaintCards() {
+    for (int card = 1; card <= kCardCount; ++card)
+        Image[card]->repaint();
+}
+
+void TForm1::ApplySmallLayout() {
+    for (int card = 1; card <= kCardCount; ++card) {
+        CardSlot* slot = GroupBox[card];
+        slot->setGeometry(QRect(slot->pos() - SmallLayoutShift(card), kSmallSlotSize));
+        Image[card]->resize(kSmallImageSide, kSmallImageSide);
+    }
+}
+
+void TForm1::ShowClockCount() {
+    StatusBar1->setText(QString::number(ProgressBar2->value()));
+    StatusBar1->repaint();
+    StatusBar2->setText(QString::number(ProgressBar3->value()));
+    StatusBar2->repaint();
+}
+
+void TForm1::ResetClockDisplay() {
+    ProgressBar2->setValue(0);
+    ProgressBar3->setValue(0);
+    ShowClockCount();
+}
+
+void TForm1::RunModalPausingClock(QAbstractButton* ownButton,
+                                  const std::function<bool()>& showAndAct) {
+    if (ownButton)
+        ownButton->setEnabled(false);
+    GameState.ClockWasRunning = Timer2->isActive();
+    if (GameState.ClockWasRunning)
+        Timer2->stop();
+    if (!showAndAct())
+        return;
+    if (GameState.ClockWasRunning)
+        Timer2->start();
+    if (ownButton)
+        ownButton->setEnabled(true);
+    RepaintCards();
+}
+
+void TForm1::BitBtn1Click() {
+    NewGame();
+}
+
+void TForm1::BitBtn12Click() {
+    RunModalPausingClock(BitBtn12, [this] {
+        BilledSerieForm->exec();
+        if (GameState.SeriesChosen)
+            NewGame();
+        return true;
+    });
+}
+
+void TForm1::NewGame() {
+    // A failed deal sends the player back to the chooser; a new choice deals again.
+    while (!DealCards()) {
+        BilledSerieForm->exec();
+        if (!GameState.SeriesChosen)
+            return;
+    }
+}
+
+// One deal: face down, shuffle, load the pictures, start the clock. False when a picture
+// could not be loaded; the player has been told then.
+bool TForm1::DealCards() {
+    for (int card = 1; card <= kCardCount; ++card)
+        Image[card]->hide();
+    Label3->show();
+    SetLabel3Text(QStringLiteral("Indlæser billederne, Vent..."));
+    ProgressBar1->setMaximum(kDealSteps);
+    ProgressBar1->setValue(0);
+    ResetClockDisplay();
+    GameState.PairsFound = 0;
+    GameState.FirstPick = 0;
+    GameState.SecondPick = 0;
+
+    for (int slot = 0; slot < kCardsPerDeck; ++slot) {
+        GameState.DeckA[slot] = 0;
+        GameState.DeckB[slot] = 0;
+        StepDealProgress();
+    }
+    m_random.Reseed(TimeOfDaySeed());
+    const auto step = [this] { StepDealProgress(); };
+    ShuffleDeck(GameState.DeckA, m_random, step);
+    ShuffleDeck(GameState.DeckB, m_random, step);
+
+    const bool loaded = LoadCardPictures();
+    if (loaded) {
+        if (GameState.ClockOff)
+            Timer2->stop();
+        else
+            Timer2->start();
+        BitBtn2->setEnabled(true);
+    } else {
+        ShowPlainMessage(QStringLiteral("Fejl ved indlæsning af .BMP filer, fra  kataloget: ") +
+                         GameState.SeriesName);
+        Timer2->stop();
+    }
+
+    ProgressBar1->setValue(0);
+    StatusBar1->setText(QString::number(ProgressBar2->value()));
+    StatusBar1->repaint();
+    SetLabel3Text(QString());
+    return loaded;
+}
+
+bool TForm1::LoadCardPictures() {
+    const QString& programDir = GameState.ProgramDir;
+    const QString folder =
+        FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder);
+    for (int card = 1; card <= kCardCount; ++card) {
+        const int fileNumber = GameState.PictureOfCard(card) + GameState.PictureOffset;
+        const QImage picture = LoadBitmapFile(CardPicturePath(programDir, folder, fileNumber));
+        if (picture.isNull())
+            return false;
+        Image[card]->setPixmap(QPixmap::fromImage(picture));
+        Image[card]->resize(picture.size());
+        if (card % 5 == 0 && card <= 20)
+            StepDealProgress();
+    }
+    return true;
+}
+
+void TForm1::StepDealProgress() {
+    StepProgressBar(ProgressBar1);
+    ProgressBar1->repaint();
+}
+
+void TForm1::SetLabel3Text(const QString& text) {
+    Label3->setText(text);
+    Label3->repaint();
+}

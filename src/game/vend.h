@@ -1,0 +1,97 @@
+#pragma once
+
+#include "game/GameRandom.h"
+#include "game/GameState.h"
+#include "game/SlotLayout.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class CardSlot;
+class QAbstractButton;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+// The main window: the tool bar, the board of 24 card slots, the game clock and the settings
+// panel. Its controls keep their designer names; a card is face up while its image is visible.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // `programFilePath` is the program file's full path; its folder holds the picture series.
+    explicit TForm1(const QString& programFilePath);
+    ~TForm1() override;
+
+    TGameState GameState;
+
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr; // the tool bar
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;             // the deal's text
+    QProgressBar* ProgressBar1 = nullptr; // the deal's progress; its tooltip names the series
+    QLabel* StatusBar2 = nullptr;         // clock counter of the small layout
+    QPushButton* BitBtn1 = nullptr;       // new game
+    QPushButton* BitBtn2 = nullptr;       // show all cards
+    QPushButton* BitBtn14 = nullptr;      // music on
+    QPushButton* BitBtn7 = nullptr;       // music off, in the same place
+    QPushButton* BitBtn6 = nullptr;       // settings
+    QPushButton* BitBtn12 = nullptr;      // choose a picture series
+    QPushButton* BitBtn13 = nullptr;      // high scores
+    QPushButton* BitBtn3 = nullptr;       // about
+    QPushButton* BitBtn4 = nullptr;       // quit
+    std::array<CardSlot*, kCardCount + 1> GroupBox{}; // GroupBox[1]..GroupBox[24]
+    std::array<QLabel*, kCardCount + 1> Image{};      // Image[1]..Image[24]
+    QFrame* Panel3 = nullptr;                         // the settings panel
+    QProgressBar* ProgressBar2 = nullptr;             // the clock count: the one to read
+    QLabel* StatusBar1 = nullptr;                     // clock counter of the large layout
+    QGroupBox* GroupBox25 = nullptr;
+    QSlider* TrackBar2 = nullptr;         // difficulty: a clock step lasts its position x 10 ms
+    QProgressBar* ProgressBar3 = nullptr; // clock bar on the board
+    QTimer* Timer1 = nullptr;             // turns a mismatched pair back
+    QTimer* Timer2 = nullptr;             // the game clock
+
+    void NewGame();
+    void RepaintCards();
+    void ApplySmallLayout();
+    void ShowClockCount();
+    void ResetClockDisplay();
+
+    void FormCreate();
+    void FormActivate();
+    void BitBtn1Click();
+    void BitBtn12Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateToolBar();
+    void CreateBoard();
+    void CreateSettingsPanel();
+    void CreateTimers();
+    QPushButton* CreateToolButton(int left, const QString& hint);
+    void DockPanels();
+
+    bool DealCards();
+    bool LoadCardPictures();
+    void StepDealProgress();
+    void SetLabel3Text(const QString& text);
+
+    // Pauses the game clock while `showAndAct` shows a modal window and acts on its answer.
+    // `ownButton`, if given, stays disabled meanwhile. When `showAndAct` returns false the
+    // program is ending, and nothing more is done.
+    void RunModalPausingClock(QAbstractButton* ownButton, const std::function<bool()>& showAndAct);
+
+    GameRandom m_random;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The application title: the caption of every message box of the program.
+inline const QString kApplicationTitle = QStringLiteral("Kavoli v1.0");
+
+// The program's own message to the player: the text, one OK button, no icon, centred on the
+// screen. Returns when the player has closed it.
+void ShowPlainMessage(const QString& text);
+
+// The box for an error that no handler dealt with: the message followed by a full stop, with
+// the error icon.
+void ShowDefaultErrorBox(const QString& message);

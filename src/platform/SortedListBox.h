@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+
+// A list box that keeps its lines in the program's list order, each line 13 pixels high.
+class SortedListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit SortedListBox(QWidget* parent);
+
+    // Puts the line at its sorted place, after the lines equal to it.
+    void AddSorted(const QString& line);
+    QStringList Lines() const;
+
+signals:
+    // A double click anywhere in the box, on a line or not.
+    void doubleClickedAnywhere();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};

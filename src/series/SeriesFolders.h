@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The program folder holds one folder per picture series, the sound folder and the high-score
+// file. Names are compared with only the ASCII letters' case folded, so a series listed as
+// "DYR" is the folder "Dyr" on disk, and "æbler" is listed as "æBLER".
+
+// a..z become A..Z; every other character stays as it is.
+QString UpperCaseAscii(const QString& name);
+
+// The name under which a program-folder entry is listed as a picture series, or an empty
+// text when the entry is no series: a plain file, the sound folder, "." or "..".
+QString SeriesListingName(const QString& entryName, bool isFolder);
+
+// Calls `visit` for each entry of `dir` that is not hidden, in the file system's order.
+// Entries whose names cannot be opened again (bytes that are no valid UTF-8) are left out.
+void ForEachFolderEntry(const QString& dir,
+                        const std::function<void(const QString& name, bool isFolder)>& visit);
+
+enum class EntryKind { Folder, File };
+
+// The name on disk of the entry of `dir` of the given kind whose name equals `name` with
+// the ASCII case folded. An entry spelled exactly so wins; among others the first in code-point
+// order, so the choice does not depend on the file system's order. Without a match, `name`.
+QString FindEntryIgnoringAsciiCase(const QString& dir, const QString& name, EntryKind kind);
+
+// The picture file `fileNumber` (1..24) of the series folder `seriesFolder` (its name on disk).
+QString CardPicturePath(const QString& programDir, const QString& seriesFolder, int fileNumber);
+
+// The folder of the program file `programFilePath`, with its trailing '/'; a path without a
+// '/' stays whole.
+QString ProgramDirOf(const QString& programFilePath);

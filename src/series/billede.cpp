@@ -1,0 +1,114 @@
+#include "series/billede.h"
+
+#include "game/vend.h"
+#include "platform/AppLook.h"
+#include "platform/EventGuard.h"
+#include "platform/SortedListBox.h"
+#include "series/SeriesFolders.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+TBilledSerieForm* BilledSerieForm = nullptr;
+
+TBilledSerieForm::TBilledSerieForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint) {
+    BilledSerieForm = this;
+    setWindowTitle(QStringLiteral("Kavoli"));
+    setFont(DesignFont());
+    setFixedSize(186, 148);
+
+    Panel4 = new QFrame(this);
+    Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel4->setGeometry(rect());
+    Label1 = new QLabel(QStringLiteral("Vælg BilledeSerie"), Panel4);
+    Label1->setGeometry(8, 7, 169, 16);
+    ListBox1 = new SortedListBox(Panel4);
+    ListBox1->setGeometry(8, 24, 169, 73);
+    ListBox1->setToolTip(QStringLiteral("Dobbeltklik på billedserien"));
+    BitBtn1 = new QPushButton(QStringLiteral("Fortryd"), Panel4);
+    BitBtn1->setGeometry(23, 112, 65, 22);
+    BitBtn1->setToolTip(QStringLiteral("Behold den indlæste billedeserie"));
+    Button1 = new QPushButton(QStringLiteral("Vælg"), Panel4);
+    Button1->setGeometry(96, 112, 65, 22);
+    Button1->setToolTip(QStringLiteral("Indlæs den valgte billedeserie"));
+    Button1->setDefault(true);
+    setTabOrder(ListBox1, BitBtn1);
+    setTabOrder(BitBtn1, Button1);
+
+    ConnectGuarded(ListBox1, &SortedListBox::doubleClickedAnywhere, this,
+                   [this] { ListBox1DblClick(); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { ListBox1DblClick(); });
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+TBilledSerieForm::~TBilledSerieForm() {
+    BilledSerieForm = nullptr;
+}
+
+void TBilledSerieForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnScreen(this);
+    ListBox1->setFocus();
+    RunGuarded([this] { FormActivate(); });
+}
+
+// Lists the series folders afresh at every showing.
+void TBilledSerieForm::FormActivate() {
+    Form1->GameState.SeriesChosen = false;
+    SeriesAvailable = true;
+    Button1->setEnabled(true);
+
+    ForEachFolderEntry(Form1->GameState.ProgramDir, [this](const QString& name, bool isFolder) {
+        const QString listed = SeriesListingName(name, isFolder);
+        // Folders whose names differ only in case are one series.
+        if (!listed.isEmpty() && !ListBox1->Lines().contains(listed))
+            ListBox1->AddSorted(listed);
+        // Keeps the window painted while a large folder is read; the player's input waits.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+
+    if (ListBox1->count() == 0) {
+        BitBtn1->setEnabled(true);
+        Button1->setEnabled(false);
+        ListBox1->AddSorted(QStringLiteral("Ingen billedeserier."));
+        SeriesAvailable = false;
+    }
+    ListBox1->setCurrentRow(0);
+}
+
+void TBilledSerieForm::ListBox1DblClick() {
+    if (!SeriesAvailable || !ListBox1->currentItem())
+        return;
+    TGameState& state = Form1->GameState;
+    state.SeriesName = ListBox1->currentItem()->text();
+    Form1->ProgressBar1->setToolTip(QStringLiteral("Indlæst billedeserie: ") + state.SeriesName);
+    state.SeriesChosen = true;
+    accept();
+}
+
+void TBilledSerieForm::BitBtn1Click() {
+    Form1->GameState.SeriesChosen = false;
+    reject();
+}
+
+void TBilledSerieForm::done(int result) {
+    QDialog::done(result);
+    FormClose();
+}
+
+void TBilledSerieForm::FormClose() {
+    ListBox1->clear();
+}
+
+// The chooser has no cancel key: the player leaves it with one of its buttons.
+void TBilledSerieForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        event->accept();
+    else
+        QDialog::keyPressEvent(event);
+}

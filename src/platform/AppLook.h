@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+
+class QApplication;
+class QWidget;
+
+// The program's font: a plain sans of 11 pixels, the size every control is laid out for.
+QFont DesignFont();
+
+// Style, palette, font and icon shared by all windows of the program.
+void ApplyAppLook(QApplication& app);
+
+// Places a window at the top left of its screen's free area with the given client size.
+void PlaceAtScreenTopLeft(QWidget* window, QSize clientSize);
+
+// Centres a window on its screen.
+void CentreOnScreen(QWidget* window);
