@@ -299,7 +299,7 @@ void DrawWatchStruck(QPainter& p) {
     RowStroke(p, QPoint(3, 0), QPoint(19, 15), 3, Red);
 }
 
-// BarBackToStart, 40x16: a progress bar part way along, and over it an arrow back to its start.
+// BarBackToStart, 40x16: a progress bar half full, and over it an arrow back to its start.
 void DrawBarBackToStart(QPainter& p) {
     const QRect bar(QPoint(1, 9), QPoint(38, 15));
     p.fillRect(bar, QColor(Silver));
