@@ -68,7 +68,8 @@ void TBilledSerieForm::FormActivate() {
         // Folders whose names differ only in case are one series.
         if (!listed.isEmpty() && !ListBox1->Lines().contains(listed))
             ListBox1->AddSorted(listed);
-        // Keeps the window painted while a large folder is read; the player's input waits.
+        // Lets waiting events (the clock, the music) be handled while a large folder is read;
+        // the player's input waits until the list is whole.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
 

@@ -1,0 +1,42 @@
+#include "game/SlotLayout.h"
+
+#include <gtest/gtest.h>
+
+struct SlotCase {
+    int card;
+    int row;
+    int column;
+    QPoint large;
+    QPoint small;
+};
+
+void PrintTo(const SlotCase& slot, std::ostream* out) {
+    *out << "card " << slot.card;
+}
+
+class SlotPositions : public testing::TestWithParam<SlotCase> {};
+
+TEST_P(SlotPositions, matchTheBoardTable) {
+    const SlotCase& slot = GetParam();
+    EXPECT_EQ(SlotRow(slot.card), slot.row);
+    EXPECT_EQ(SlotColumn(slot.card), slot.column);
+    EXPECT_EQ(LargeSlotPosition(slot.card), slot.large);
+    EXPECT_EQ(SmallSlotPosition(slot.card), slot.small);
+}
+
+// The board's table, written out rather than computed, so a wrong offset shows.
+INSTANTIATE_TEST_SUITE_P(
+    Board, SlotPositions,
+    testing::Values(
+        SlotCase{1, 1, 1, {57, 54}, {38, 48}}, SlotCase{2, 1, 2, {169, 54}, {131, 48}},
+        SlotCase{3, 1, 3, {281, 54}, {224, 48}}, SlotCase{4, 1, 4, {393, 54}, {317, 48}},
+        SlotCase{5, 1, 5, {505, 54}, {410, 48}}, SlotCase{6, 2, 1, {57, 166}, {38, 140}},
+        SlotCase{7, 2, 2, {169, 166}, {131, 140}}, SlotCase{8, 2, 3, {281, 166}, {224, 140}},
+        SlotCase{9, 2, 4, {392, 166}, {316, 140}}, SlotCase{10, 2, 5, {504, 166}, {409, 140}},
+        SlotCase{11, 3, 1, {56, 278}, {37, 232}}, SlotCase{12, 3, 2, {168, 278}, {130, 232}},
+        SlotCase{13, 3, 3, {280, 278}, {223, 232}}, SlotCase{14, 3, 4, {392, 278}, {316, 232}},
+        SlotCase{15, 3, 5, {504, 278}, {409, 232}}, SlotCase{16, 4, 1, {56, 390}, {37, 324}},
+        SlotCase{17, 4, 2, {168, 390}, {130, 324}}, SlotCase{18, 4, 3, {280, 390}, {223, 324}},
+        SlotCase{19, 4, 4, {392, 390}, {316, 324}}, SlotCase{20, 4, 5, {504, 390}, {409, 324}},
+        SlotCase{21, 1, 6, {617, 54}, {503, 48}}, SlotCase{22, 2, 6, {617, 166}, {503, 140}},
+        SlotCase{23, 3, 6, {617, 278}, {503, 232}}, SlotCase{24, 4, 6, {616, 390}, {502, 324}}));
