@@ -123,6 +123,7 @@ void TForm1::CreateToolBar() {
     BitBtn7->setEnabled(false);
 
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     ConnectGuarded(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
 }
 
@@ -137,6 +138,7 @@ void TForm1::CreateBoard() {
         image->hide();
         GroupBox[card] = slot;
         Image[card] = image;
+        ConnectGuarded(slot, &CardSlot::clicked, this, [this, card] { GroupBoxClick(card); });
     }
 }
 
@@ -164,6 +166,8 @@ void TForm1::CreateTimers() {
     // second last 100 seconds and not 100 seconds plus the timer's slack.
     Timer2->setTimerType(Qt::PreciseTimer);
     Timer2->setInterval(500);
+    ConnectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    ConnectGuarded(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 }
 
 void TForm1::FormCreate() {
@@ -295,6 +299,8 @@ void TForm1::NewGame() {
 // One deal: face down, shuffle, load the pictures, start the clock. False when a picture
 // could not be loaded; the player has been told then.
 bool TForm1::DealCards() {
+    // A turn-back still pending from the last game would hide cards of the new board.
+    Timer1->stop();
     for (int card = 1; card <= kCardCount; ++card)
         Image[card]->hide();
     Label3->show();
@@ -362,3 +368,84 @@ void TForm1::SetLabel3Text(const QString& text) {
     Label3->setText(text);
     Label3->repaint();
 }
+
+void TForm1::GroupBoxClick(int card) {
+    // While a mismatched pair waits to turn back, no third card turns.
+    if (Timer1->isActive() || Image[card]->isVisible())
+        return;
+    Image[card]->show();
+    PickCard(card <= kCardsPerDeck ? card : card - kCardsPerDeck, card);
+}
+
+void TForm1::PickCard(int deckIndex, int card) {
+    TGameState& state = GameState;
+    const int picture =
+        card <= kCardsPerDeck ? state.DeckA[deckIndex - 1] : state.DeckB[deckIndex - 1];
+    if (state.FirstPick == 0) {
+        state.FirstPick = picture;
+        state.FirstPickCard = card;
+    } else {
+        state.SecondPickCard = card;
+        state.SecondPick = picture;
+        if (state.FirstPick == state.SecondPick)
+            ++state.PairsFound;
+        else
+            Timer1->start();
+        state.FirstPick = 0;
+        state.SecondPick = 0;
+    }
+    if (state.PairsFound == kCardsPerDeck)
+        EndGame();
+}
+
+// The twelfth pair: the clock stops and the player hears how it went.
+void TForm1::EndGame() {
+    Timer2->stop();
+    BitBtn2->setEnabled(false);
+    if (GameState.ClockOff) {
+        ShowPlainMessage(QStringLiteral("Flot! Du har fundet alle billederne."));
+    } else {
+        ShowPlainMessage(QStringLiteral("Bravo... Tid: ") + QString::number(ProgressBar2->value()) +
+                         QStringLiteral(" ud af 100"));
+        CheckHighScore();
+    }
+    ResetClockDisplay();
+}
+
+void TForm1::Timer1Timer() {
+    for (const int card : {GameState.FirstPickCard, GameState.SecondPickCard}) {
+        if (card >= 1 && card <= kCardCount)
+            Image[card]->hide();
+    }
+    Timer1->stop();
+}
+
+void TForm1::Timer2Timer() {
+    StepProgressBar(ProgressBar2);
+    StepProgressBar(ProgressBar3);
+    ShowClockCount();
+    if (ProgressBar2->value() < kClockSteps)
+        return;
+    Timer2->stop();
+    ShowPlainMessage(QStringLiteral("Desværre! Tiden er gået! Du fandt: ") +
+                     QString::number(GameState.PairsFound) + QStringLiteral(" par"));
+    ResetClockDisplay();
+    ShowAllCards();
+}
+
+void TForm1::BitBtn2Click() {
+    ShowAllCards();
+}
+
+void TForm1::ShowAllCards() {
+    GameState.PairsFound = kCardsPerDeck;
+    BitBtn2->setEnabled(false);
+    Timer2->stop();
+    // A turn-back still pending would hide two cards of the finished game again.
+    Timer1->stop();
+    for (int card = 1; card <= kCardCount; ++card)
+        Image[card]->show();
+    RepaintCards();
+}
+
+void TForm1::CheckHighScore() {}

@@ -58,6 +58,9 @@ public:
     QTimer* Timer2 = nullptr;             // the game clock
 
     void NewGame();
+    void PickCard(int deckIndex, int card);
+    void ShowAllCards();
+    void CheckHighScore();
     void RepaintCards();
     void ApplySmallLayout();
     void ShowClockCount();
@@ -66,7 +69,11 @@ public:
     void FormCreate();
     void FormActivate();
     void BitBtn1Click();
+    void BitBtn2Click();
     void BitBtn12Click();
+    void GroupBoxClick(int card); // GroupBox1Click .. GroupBox24Click
+    void Timer1Timer();
+    void Timer2Timer();
 
 protected:
     bool event(QEvent* event) override;
@@ -81,6 +88,7 @@ private:
     QPushButton* CreateToolButton(int left, const QString& hint);
     void DockPanels();
 
+    void EndGame();
     bool DealCards();
     bool LoadCardPictures();
     void StepDealProgress();
