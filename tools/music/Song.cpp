@@ -57,22 +57,12 @@ Pattern Strikes(const std::vector<int>& offsets, int length, const std::vector<i
     return pattern;
 }
 
-Pattern operator+(Pattern a, const Pattern& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 Groove DrumSteps(int stepTicks, int key, const std::vector<int>& velocities) {
     Groove groove;
     for (std::size_t i = 0; i < velocities.size(); ++i)
         if (velocities[i] > 0)
             groove.push_back({static_cast<int>(i) * stepTicks, key, velocities[i]});
     return groove;
-}
-
-Groove operator+(Groove a, const Groove& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 int ChordPitch(const Chord& chord, int tone, const Register& where) {

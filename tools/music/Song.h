@@ -50,7 +50,6 @@ constexpr int kNoTone = 1000;
 Pattern EvenSteps(int stepTicks, const std::vector<int>& tones, int length = 0);
 // The same chord tones struck together at each offset.
 Pattern Strikes(const std::vector<int>& offsets, int length, const std::vector<int>& tones);
-Pattern operator+(Pattern a, const Pattern& b);
 
 // One stroke of a percussion pattern that repeats every bar.
 struct Hit {
@@ -61,7 +60,13 @@ struct Hit {
 using Groove = std::vector<Hit>;
 // Strokes every stepTicks with the given velocities (0 leaves a step silent).
 Groove DrumSteps(int stepTicks, int key, const std::vector<int>& velocities);
-Groove operator+(Groove a, const Groove& b);
+
+// Patterns and grooves played together: a + b holds the steps of both.
+template <typename Item>
+std::vector<Item> operator+(std::vector<Item> a, const std::vector<Item>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // The MIDI key of chord tone `tone` in a register.
 int ChordPitch(const Chord& chord, int tone, const Register& where);
