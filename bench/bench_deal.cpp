@@ -1,0 +1,155 @@
+// Times the deal of a new game on the shown main window, and its parts: the picture loads, the
+// shuffle and the progress bar's repaints. The deal is to take under 2 ms (median) with the 24
+// small pictures.
+
+#include "app/AppWindows.h"
+#include "game/GameRandom.h"
+#include "game/Shuffle.h"
+#include "game/vend.h"
+#include "platform/AppLook.h"
+#include "platform/BitmapFile.h"
+#include "series/SeriesFolders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressBar>
+#include <QStringList>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Steps of the progress bar in one deal: 12 for clearing the decks, 24 for the shuffle and 4
+// while the pictures load.
+constexpr int kDealProgressSteps = 40;
+
+// The picture files of the cards as last dealt: each small picture of the series twice.
+QStringList DealtPictureFiles(const TGameState& game) {
+    const QString folder =
+        FindEntryIgnoringAsciiCase(game.ProgramDir, game.SeriesName, EntryKind::Folder);
+    QStringList paths;
+    for (int card = 1; card <= kCardCount; ++card) {
+        const int fileNumber = game.PictureOfCard(card) + game.PictureOffset;
+        paths.append(CardPicturePath(game.ProgramDir, folder, fileNumber));
+    }
+    return paths;
+}
+
+// A deal that cannot load its pictures opens a modal message and the chooser, which would stop
+// the benchmark, so the files are checked first; only their presence, to leave the image
+// reader's start-up to the first deal.
+bool HasSmallPictures(const TGameState& game) {
+    const QString folder =
+        FindEntryIgnoringAsciiCase(game.ProgramDir, game.SeriesName, EntryKind::Folder);
+    for (int picture = 1; picture <= kCardsPerDeck; ++picture) {
+        if (!QFile::exists(CardPicturePath(game.ProgramDir, folder, picture + game.PictureOffset)))
+            return false;
+    }
+    return true;
+}
+
+// The first deal of the process, which also pays for Qt's one-time start-ups.
+double FirstDealMicroseconds() {
+    const auto start = std::chrono::steady_clock::now();
+    Form1->NewGame();
+    const std::chrono::duration<double, std::micro> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+void BM_Deal(benchmark::State& state) {
+    for (auto _ : state) {
+        Form1->NewGame();
+        // The player's next click comes after the window has handled what the deal posted.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_DealLoadsOnly(benchmark::State& state) {
+    const QStringList paths = DealtPictureFiles(Form1->GameState);
+    for (auto _ : state) {
+        for (const QString& path : paths) {
+            QImage picture = LoadBitmapFile(path);
+            benchmark::DoNotOptimize(picture);
+        }
+    }
+}
+
+void BM_Shuffle(benchmark::State& state) {
+    GameRandom random(TimeOfDaySeed());
+    Deck deckA{};
+    Deck deckB{};
+    const auto slotFilled = [] {};
+    for (auto _ : state) {
+        deckA.fill(0);
+        deckB.fill(0);
+        ShuffleDeck(deckA, random, slotFilled);
+        ShuffleDeck(deckB, random, slotFilled);
+        benchmark::DoNotOptimize(deckA);
+        benchmark::DoNotOptimize(deckB);
+    }
+}
+
+// The deal repaints its progress bar at once after every step, so the bar moves while it runs.
+void BM_DealProgressRepaints(benchmark::State& state) {
+    QProgressBar* bar = Form1->ProgressBar1;
+    bar->setMaximum(kDealProgressSteps);
+    for (auto _ : state) {
+        for (int step = 1; step <= kDealProgressSteps; ++step) {
+            bar->setValue(step);
+            bar->repaint();
+        }
+    }
+    bar->setValue(0);
+}
+
+// Each benchmark reports the median of ten runs: one run can be slowed by the rest of the machine.
+void MedianOfTenRuns(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Deal)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_DealLoadsOnly)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_Shuffle)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_DealProgressRepaints)->Apply(MedianOfTenRuns);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // The windows draw into memory, so the benchmark runs without a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ApplyAppLook(app);
+    AppWindows windows(QStringLiteral(KAVOLI_GAME_DIR "/kavoli"));
+
+    // Cleared before the window is shown: its first activation would open the modal chooser.
+    Form1->GameState.FirstActivation = false;
+    Form1->GameState.SeriesName = QStringLiteral("DYR");
+    if (!HasSmallPictures(Form1->GameState)) {
+        std::fprintf(stderr, "bench_deal: the series DYR is missing in %s\n", KAVOLI_GAME_DIR);
+        return 1;
+    }
+    Form1->show();
+    QCoreApplication::processEvents();
+
+    const long firstDeal = std::lround(FirstDealMicroseconds());
+    QCoreApplication::processEvents();
+    std::printf("First deal in this process: %ld us\n", firstDeal);
+    benchmark::AddCustomContext("first_deal_us", std::to_string(firstDeal));
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
