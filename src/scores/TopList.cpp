@@ -1,0 +1,205 @@
+#include "scores/TopList.h"
+
+#include "platform/PlatformErrors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <array>
+
+namespace {
+
+// The characters of the bytes 0x80..0x9F. The five bytes that Windows-1252 leaves undefined
+// stand for the control characters of the same number, so every byte survives a load and save.
+constexpr std::array<char16_t, 32> kHighBytes{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 0x98
+};
+
+constexpr char kUnknownCharacter = '?';
+
+bool IsHighByte(char16_t code) {
+    return code >= 0x80 && code < 0xA0;
+}
+
+QChar CharacterOfByte(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return IsHighByte(code) ? QChar(kHighBytes[code - 0x80]) : QChar(code);
+}
+
+char ByteOfCharacter(QChar character) {
+    const char16_t code = character.unicode();
+    if (code < 0x100 && !IsHighByte(code))
+        return static_cast<char>(code);
+    for (std::size_t i = 0; i < kHighBytes.size(); ++i) {
+        if (kHighBytes[i] == code)
+            return static_cast<char>(0x80 + i);
+    }
+    return kUnknownCharacter;
+}
+
+// A character outside the Basic Multilingual Plane takes two UTF-16 units but is one
+// character, written as one "?".
+bool IsSurrogatePairAt(const QString& text, qsizetype i) {
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+}
+
+QString DecodeLine(QByteArrayView bytes) {
+    QString line(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        line[i] = CharacterOfByte(bytes[i]);
+    return line;
+}
+
+// Writes `line` and its CR LF from `out` on; gives the position after them.
+char* EncodeLine(const QString& line, char* out) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (IsSurrogatePairAt(line, i)) {
+            *out++ = kUnknownCharacter;
+            ++i;
+        } else {
+            *out++ = ByteOfCharacter(line[i]);
+        }
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+// The bytes up to the first NUL, which ends the text.
+QByteArrayView TextBeforeNul(const QByteArray& bytes) {
+    const qsizetype nul = bytes.indexOf('\0');
+    return QByteArrayView(bytes).first(nul < 0 ? bytes.size() : nul);
+}
+
+bool IsLineBreak(char byte) {
+    return byte == '\r' || byte == '\n';
+}
+
+// Where the next line begins after the break at `end`: CR LF, a lone CR or a lone LF.
+qsizetype AfterLineBreak(QByteArrayView text, qsizetype end) {
+    if (end < text.size() && text[end] == '\r')
+        ++end;
+    if (end < text.size() && text[end] == '\n')
+        ++end;
+    return end;
+}
+
+// The first `count` characters of `text`, a surrogate pair counting as one: each character
+// takes one byte in the file.
+QString LeftCharacters(const QString& text, qsizetype count) {
+    qsizetype end = 0;
+    for (qsizetype n = 0; n < count && end < text.size(); ++n)
+        end += IsSurrogatePairAt(text, end) ? 2 : 1;
+    return text.left(end);
+}
+
+QString PadToFour(const QString& number) {
+    return number.rightJustified(4, u'0');
+}
+
+[[noreturn]] void ThrowNotAWholeNumber(QStringView text) {
+    throw ConversionError(u'\'' + text.toString() +
+                          QStringLiteral("' is not a valid integer value"));
+}
+
+bool IsDecimalDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+QStringList DecodeTopList(const QByteArray& bytes) {
+    const QByteArrayView text = TextBeforeNul(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !IsLineBreak(text[end]))
+            ++end;
+        lines.append(DecodeLine(text.sliced(start, end - start)));
+        start = AfterLineBreak(text, end);
+    }
+    return lines;
+}
+
+QByteArray EncodeTopList(const QStringList& lines) {
+    // One byte for each UTF-16 unit at most, as a surrogate pair becomes one "?".
+    qsizetype most = 0;
+    for (const QString& line : lines)
+        most += line.size() + 2;
+    QByteArray bytes(most, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QString& line : lines)
+        out = EncodeLine(line, out);
+    bytes.truncate(out - bytes.data());
+    return bytes;
+}
+
+QStringList LoadTopList(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileOpenError(QStringLiteral("Cannot open file ") + path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileOpenError(QStringLiteral("Cannot open file ") + path);
+    return DecodeTopList(bytes);
+}
+
+void SaveTopList(const QString& path, const QStringList& lines) {
+    const QByteArray bytes = EncodeTopList(lines);
+    // The new text goes to a file beside the old one, which it replaces only once complete.
+    // Unbuffered, so a short write (disk full) shows in write()'s count: QSaveFile would still
+    // commit the cut file. Without a commit the destructor discards the new file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit())
+        throw FileCreateError(QStringLiteral("Cannot create file ") + path);
+}
+
+QString EntryLine(const QString& points, const QString& grade, const QString& name) {
+    return PadToFour(points) + QStringLiteral("   ") + PadToFour(grade) + QStringLiteral("     ") +
+           name;
+}
+
+QString CleanPlayerName(const QString& typed) {
+    QString name = typed;
+    name.remove(u'\r').remove(u'\n').remove(QChar(u'\0'));
+    return LeftCharacters(name, kMaxNameLength);
+}
+
+int ReadWholeNumber(QStringView text) {
+    qsizetype i = 0;
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        ++i;
+    if (i == text.size())
+        ThrowNotAWholeNumber(text);
+    // The magnitude is checked after each digit, so it never grows past 2^31.
+    const qint64 limit = negative ? qint64{1} << 31 : (qint64{1} << 31) - 1;
+    qint64 magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDecimalDigit(text[i]))
+            ThrowNotAWholeNumber(text);
+        magnitude = magnitude * 10 + (text[i].unicode() - u'0');
+        if (magnitude > limit)
+            ThrowNotAWholeNumber(text);
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+bool AdmitsResult(const QStringList& entries, int clockCount) {
+    // While the list holds fewer than two entries, every result enters.
+    if (entries.size() < 2)
+        return true;
+    for (const QString& entry : entries) {
+        const qsizetype blank = entry.indexOf(u' ');
+        if (blank < 0)
+            continue;
+        if (ReadWholeNumber(QStringView(entry).first(blank)) > clockCount)
+            return true;
+    }
+    return false;
+}

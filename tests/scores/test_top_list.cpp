@@ -1,0 +1,555 @@
+#include "scores/TopList.h"
+
+#include "platform/ListOrder.h"
+#include "platform/PlatformErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cctype>
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+
+using namespace std::string_literals;
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// A test name from a case's description: letters and digits, the rest as '_'.
+template <class Info> std::string CaseName(const Info& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+QByteArray Bytes(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes);
+}
+
+// The message of the error of type `Error` that `action` throws; a failure when it throws none.
+template <class Error, class Action> QString MessageOf(Action action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.Message();
+    }
+    ADD_FAILURE() << "no error thrown";
+    return {};
+}
+
+} // namespace
+
+// Reading a file's bytes.
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    QStringList lines;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Decoding : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, cutsTheTextIntoLines) {
+    EXPECT_EQ(DecodeTopList(Bytes(GetParam().bytes)), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Decoding,
+    testing::Values(
+        DecodeCase{"empty file", ""s, {}},
+        DecodeCase{"CR LF after every line",
+                   "0037   0200     Anna\r\n0040   0200     Bo\r\n"s,
+                   {"0037   0200     Anna", "0040   0200     Bo"}},
+        DecodeCase{"last line without break", "A\r\nB"s, {"A", "B"}},
+        DecodeCase{"lone CR", "A\rB\r"s, {"A", "B"}}, DecodeCase{"lone LF", "A\nB\n"s, {"A", "B"}},
+        DecodeCase{"mixed breaks", "A\r\nB\rC\nD"s, {"A", "B", "C", "D"}},
+        DecodeCase{"LF then CR is two breaks", "A\n\rB"s, {"A", "", "B"}},
+        DecodeCase{"CR then CR LF is two breaks", "A\r\r\nB"s, {"A", "", "B"}},
+        DecodeCase{"only an empty line", "\r\n"s, {""}},
+        DecodeCase{"empty lines are entries", "\r\n\r\nA\r\n\r\n"s, {"", "", "A", ""}},
+        DecodeCase{"NUL in the middle ends the text", "A\r\nB\0C\r\nD\r\n"s, {"A", "B"}},
+        DecodeCase{"NUL first", "\0A\r\n"s, {}},
+        DecodeCase{"blanks kept", "  0037   x  \r\n"s, {"  0037   x  "}},
+        DecodeCase{
+            "Danish letters", "\xe6\xf8\xe5\xc6\xd8\xc5\r\n"s, {QString::fromUtf8("æøåÆØÅ")}},
+        DecodeCase{"bytes 0x80 to 0x9F", "\x80\x8a\x99\x9f\r\n"s, {QString::fromUtf8("€Š™Ÿ")}},
+        DecodeCase{"undefined bytes as control characters",
+                   "\x81\x8d\x8f\x90\x9d"s,
+                   {QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d")}},
+        DecodeCase{"bytes 0xA0 and 0xFF", "\xa0\xff"s, {QString::fromUtf16(u"\u00a0\u00ff")}}),
+    [](const auto& info) { return CaseName(info); });
+
+class ByteRoundTrip : public testing::TestWithParam<int> {};
+
+TEST_P(ByteRoundTrip, highByteComesBackFromDecodeAndEncode) {
+    const QByteArray line = "x" + QByteArray(1, static_cast<char>(GetParam())) + "y\r\n";
+    const QStringList lines = DecodeTopList(line);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].size(), 3);
+    EXPECT_EQ(EncodeTopList(lines), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(HighBytes, ByteRoundTrip, testing::Range(0x80, 0x100));
+
+TEST(ByteRoundTrip, everyByteButNulAndBreaksComesBackInOneLine) {
+    QByteArray line;
+    for (int byte = 1; byte < 0x100; ++byte) {
+        if (byte != '\r' && byte != '\n')
+            line.append(static_cast<char>(byte));
+    }
+    line.append("\r\n");
+    EXPECT_EQ(EncodeTopList(DecodeTopList(line)), line);
+}
+
+// Writing the lines.
+
+struct EncodeCase {
+    const char* name;
+    QStringList lines;
+    std::string bytes;
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Encoding : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(Encoding, writesWindows1252WithCrLf) {
+    EXPECT_EQ(EncodeTopList(GetParam().lines), Bytes(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Encoding,
+    testing::Values(
+        EncodeCase{"no lines", {}, ""s}, EncodeCase{"one empty line", {""}, "\r\n"s},
+        EncodeCase{"CR LF after every line", {"A", "B"}, "A\r\nB\r\n"s},
+        EncodeCase{
+            "Danish letters", {QString::fromUtf8("æøåÆØÅ")}, "\xe6\xf8\xe5\xc6\xd8\xc5\r\n"s},
+        EncodeCase{"euro sign is 0x80", {QString::fromUtf8("€")}, "\x80\r\n"s},
+        EncodeCase{"characters of 0x80 to 0x9F",
+                   {QString::fromUtf8("Š™Ÿ‚ž")},
+                   "\x8a\x99\x9f\x82\x9e\r\n"s},
+        EncodeCase{"undefined bytes from control characters",
+                   {QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d")},
+                   "\x81\x8d\x8f\x90\x9d\r\n"s},
+        EncodeCase{"omega becomes question mark", {QString::fromUtf8("aΩb")}, "a?b\r\n"s},
+        EncodeCase{"emoji becomes one question mark", {QString::fromUtf8("a😀b")}, "a?b\r\n"s},
+        EncodeCase{"lone surrogate becomes question mark", {QString(QChar(0xD83D))}, "?\r\n"s},
+        EncodeCase{"control character 0x80 has no byte", {QString(QChar(0x80))}, "?\r\n"s},
+        EncodeCase{"A with macron has no byte", {QString(QChar(0x100))}, "?\r\n"s},
+        EncodeCase{"blanks kept", {"  a  ", ""}, "  a  \r\n\r\n"s}),
+    [](const auto& info) { return CaseName(info); });
+
+// The entry line.
+
+struct EntryCase {
+    const char* name;
+    QString points;
+    QString grade;
+    QString playerName;
+    QString line;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EntryLines : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryLines, padsNumbersToFourAndKeepsTheName) {
+    const EntryCase& c = GetParam();
+    EXPECT_EQ(EntryLine(c.points, c.grade, c.playerName), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, EntryLines,
+    testing::Values(
+        EntryCase{"typical", "37", "200", "Spiller 1", "0037   0200     Spiller 1"},
+        EntryCase{"empty name ends in five blanks", "0", "2", "", "0000   0002     "},
+        EntryCase{"largest usual values", "100", "400", "Anna", "0100   0400     Anna"},
+        EntryCase{"four digits unpadded", "1234", "1000", "Bo", "1234   1000     Bo"},
+        EntryCase{"five digit points written whole", "12345", "400", "X", "12345   0400     X"},
+        EntryCase{"five digit grade written whole", "37", "10000", "X", "0037   10000     X"},
+        EntryCase{"name with blanks as typed", "37", "200", " Ole  Bo ",
+                  "0037   0200      Ole  Bo "}),
+    [](const auto& info) { return CaseName(info); });
+
+// The list order of entries.
+
+struct OrderCase {
+    const char* name;
+    QStringList added;
+    QStringList sorted;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EntryOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(EntryOrder, sortedInsertPutsEntriesInListOrder) {
+    QStringList lines;
+    for (const QString& line : GetParam().added)
+        lines.insert(SortedInsertIndex(lines, line), line);
+    EXPECT_EQ(lines, GetParam().sorted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EntryOrder,
+    testing::Values(OrderCase{"fewest points first",
+                              {"0060   0002     A", "0005   0400     Z", "0040   0200     M"},
+                              {"0005   0400     Z", "0040   0200     M", "0060   0002     A"}},
+                    OrderCase{"equal points by grade",
+                              {"0040   0300     A", "0040   0002     Z"},
+                              {"0040   0002     Z", "0040   0300     A"}},
+                    OrderCase{
+                        "equal points and grade by name ignoring case",
+                        {"0040   0200     bo", "0040   0200     Anna", "0040   0200     Cecilie"},
+                        {"0040   0200     Anna", "0040   0200     bo", "0040   0200     Cecilie"}},
+                    OrderCase{"names equal but for case stay two in order they came",
+                              {"0040   0200     ANNA", "0040   0200     anna"},
+                              {"0040   0200     ANNA", "0040   0200     anna"}},
+                    OrderCase{"empty then blank then digits then letters",
+                              {"Hans", "0040   0200     A", " 0001   0002     B", ""},
+                              {"", " 0001   0002     B", "0040   0200     A", "Hans"}}),
+    [](const auto& info) { return CaseName(info); });
+
+// The admission rule.
+
+struct AdmitCase {
+    const char* name;
+    QStringList entries;
+    int clockCount;
+    bool admitted;
+};
+
+void PrintTo(const AdmitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Admission : public testing::TestWithParam<AdmitCase> {};
+
+TEST_P(Admission, admitsWhenAnEntryHasMorePoints) {
+    const AdmitCase& c = GetParam();
+    EXPECT_EQ(AdmitsResult(c.entries, c.clockCount), c.admitted);
+}
+
+const QString k40 = QStringLiteral("0040   0200     Anna");
+const QString k60 = QStringLiteral("0060   0200     Bo");
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, Admission,
+    testing::Values(
+        AdmitCase{"no entries", {}, 100, true},
+        AdmitCase{"one entry with fewer points", {k40}, 100, true},
+        AdmitCase{"only an empty line", {""}, 100, true},
+        AdmitCase{"one malformed entry is not read", {"Hans Jensen"}, 100, true},
+        AdmitCase{"equal to the worst is out", {k40, k60}, 60, false},
+        AdmitCase{"one less than the worst is in", {k40, k60}, 59, true},
+        AdmitCase{"zero is in", {k40, k60}, 0, true},
+        AdmitCase{"better than the worst only", {k40, k60}, 40, true},
+        AdmitCase{"worse than all is out", {k40, k60}, 100, false},
+        AdmitCase{"equal points everywhere is out", {k40, "0040   0400     Ole"}, 40, false},
+        AdmitCase{"empty lines never admit", {"", ""}, 0, false},
+        AdmitCase{"empty lines count towards two", {"", k40}, 100, false},
+        AdmitCase{"empty lines passed over", {"", "", k40}, 39, true},
+        AdmitCase{"entry without blank passed over", {k40, "Hans"}, 50, false},
+        AdmitCase{"letters after an admitting entry are not read", {k40, "Hans Jensen"}, 10, true},
+        AdmitCase{"signed points", {"+0070   0200     A", "-0005   0200     B"}, 60, true},
+        AdmitCase{"largest 32-bit points", {k40, "2147483647   0200     A"}, 100, true}),
+    [](const auto& info) { return CaseName(info); });
+
+struct MalformedCase {
+    const char* name;
+    QStringList entries;
+    int clockCount;
+    QString message;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MalformedEntry : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedEntry, throwsWhereTheScanMeetsIt) {
+    const MalformedCase& c = GetParam();
+    EXPECT_EQ(MessageOf<ConversionError>([&] { AdmitsResult(c.entries, c.clockCount); }),
+              c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, MalformedEntry,
+                         testing::Values(MalformedCase{"letters before an admitting entry",
+                                                       {k40, "Hans Jensen", "0099   0200     Z"},
+                                                       50,
+                                                       "'Hans' is not a valid integer value"},
+                                         MalformedCase{"letters when nothing admits",
+                                                       {k40, k60, "Hans Jensen"},
+                                                       60,
+                                                       "'Hans' is not a valid integer value"},
+                                         MalformedCase{"leading blank is met first",
+                                                       {" 0040   0200     A", k60},
+                                                       0,
+                                                       "'' is not a valid integer value"},
+                                         MalformedCase{"number beyond 32 bits",
+                                                       {k40, "2147483648   0200     A"},
+                                                       50,
+                                                       "'2147483648' is not a valid integer value"},
+                                         MalformedCase{"digit and letter mixed",
+                                                       {"00x1   0200     A", k60},
+                                                       50,
+                                                       "'00x1' is not a valid integer value"}),
+                         [](const auto& info) { return CaseName(info); });
+
+// Reading a whole number.
+
+struct NumberCase {
+    const char* name;
+    QString text;
+    int value;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WholeNumbers : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(WholeNumbers, readsSignAndDigits) {
+    EXPECT_EQ(ReadWholeNumber(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valid, WholeNumbers,
+    testing::Values(NumberCase{"zero", "0", 0}, NumberCase{"padded", "0037", 37},
+                    NumberCase{"plus", "+5", 5}, NumberCase{"minus", "-5", -5},
+                    NumberCase{"minus zero", "-0", 0},
+                    NumberCase{"many leading zeros", "0000000000000000000042", 42},
+                    NumberCase{"largest", "2147483647", 2147483647},
+                    NumberCase{"smallest", "-2147483648", -2147483647 - 1}),
+    [](const auto& info) { return CaseName(info); });
+
+struct NotANumberCase {
+    const char* name;
+    QString text;
+};
+
+void PrintTo(const NotANumberCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NotWholeNumbers : public testing::TestWithParam<NotANumberCase> {};
+
+TEST_P(NotWholeNumbers, throwWithTheText) {
+    const QString text = GetParam().text;
+    EXPECT_EQ(MessageOf<ConversionError>([&] { ReadWholeNumber(text); }),
+              "'" + text + "' is not a valid integer value");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Invalid, NotWholeNumbers,
+    testing::Values(NotANumberCase{"empty", ""}, NotANumberCase{"sign alone", "+"},
+                    NotANumberCase{"minus alone", "-"}, NotANumberCase{"letters", "Hans"},
+                    NotANumberCase{"digits then letter", "12a"},
+                    NotANumberCase{"letter then digits", "a12"},
+                    NotANumberCase{"decimal point", "1.5"}, NotANumberCase{"exponent", "1e3"},
+                    NotANumberCase{"hexadecimal", "0x10"}, NotANumberCase{"two signs", "+-5"},
+                    NotANumberCase{"trailing sign", "5-"}, NotANumberCase{"leading tab", "\t5"},
+                    NotANumberCase{"one past largest", "2147483648"},
+                    NotANumberCase{"one past smallest", "-2147483649"},
+                    NotANumberCase{"twenty digits", "99999999999999999999"},
+                    NotANumberCase{"arabic indic digit", QString(QChar(0x0663))},
+                    NotANumberCase{"fullwidth digit", QString(QChar(0xFF11))}),
+    [](const auto& info) { return CaseName(info); });
+
+// Cleaning a typed name.
+
+struct NameCase {
+    const char* name;
+    QString typed;
+    QString stored;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PlayerNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(PlayerNames, keepOneLineOfAtMost4079Characters) {
+    EXPECT_EQ(CleanPlayerName(GetParam().typed), GetParam().stored);
+}
+
+const QString kEmoji = QString::fromUtf8("😀");
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, PlayerNames,
+    testing::Values(NameCase{"plain", "Spiller 1", "Spiller 1"}, NameCase{"empty", "", ""},
+                    NameCase{"blanks kept", "  Ole  Bo  ", "  Ole  Bo  "},
+                    NameCase{"line breaks removed", "A\r\nB\rC\nD", "ABCD"},
+                    NameCase{"NUL removed", QString::fromUtf16(u"A\u0000B", 3), "AB"},
+                    NameCase{"longest kept", QString(4079, u'x'), QString(4079, u'x')},
+                    NameCase{"one too long cut", QString(4080, u'x'), QString(4079, u'x')},
+                    NameCase{"breaks removed before cutting", QString(4079, u'x') + "\r\n",
+                             QString(4079, u'x')},
+                    NameCase{"emoji counts as one", QString(4078, u'x') + kEmoji + "y",
+                             QString(4078, u'x') + kEmoji},
+                    NameCase{"emoji not split at the limit", QString(4078, u'x') + kEmoji + kEmoji,
+                             QString(4078, u'x') + kEmoji}),
+    [](const auto& info) { return CaseName(info); });
+
+TEST(PlayerNames, longestEntryStaysBelow4096BytesWithItsNul) {
+    const QString line = EntryLine("100", "400", CleanPlayerName(QString(9000, u'x')));
+    const QByteArray bytes = EncodeTopList({line});
+    EXPECT_EQ(bytes.size() - 2 + 1, 4096);
+}
+
+// The file itself.
+
+class TopListFile : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QDir Folder() const { return QDir(m_dir.path()); }
+
+    static void WriteBytes(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray ReadBytes(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    // Files the folder holds, to see that no temporary file is left behind.
+    QStringList FolderEntries() const {
+        return Folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TopListFile, saveThenLoadGivesTheLines) {
+    const QStringList lines{"", "0037   0200     " + QString::fromUtf8("Søren Ærø €"),
+                            "0040   0002     "};
+    SaveTopList(Path("Top.lst"), lines);
+    EXPECT_EQ(LoadTopList(Path("Top.lst")), lines);
+}
+
+TEST_F(TopListFile, saveWritesExactlyTheEncodedBytes) {
+    SaveTopList(Path("Top.lst"), {"0037   0200     Spiller 1", ""});
+    EXPECT_EQ(ReadBytes(Path("Top.lst")), QByteArray("0037   0200     Spiller 1\r\n\r\n"));
+    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+}
+
+TEST_F(TopListFile, saveReplacesALongerFileWhole) {
+    WriteBytes(Path("Top.lst"), QByteArray(1000, 'x'));
+    SaveTopList(Path("Top.lst"), {"A"});
+    EXPECT_EQ(ReadBytes(Path("Top.lst")), QByteArray("A\r\n"));
+}
+
+TEST_F(TopListFile, linesWithLoneBreaksAreSavedWithCrLf) {
+    WriteBytes(Path("Top.lst"), "B\nA\r");
+    SaveTopList(Path("Top.lst"), LoadTopList(Path("Top.lst")));
+    EXPECT_EQ(ReadBytes(Path("Top.lst")), QByteArray("B\r\nA\r\n"));
+}
+
+TEST_F(TopListFile, loadingAFolderCannotOpenIt) {
+    ASSERT_TRUE(Folder().mkdir("Top.lst"));
+    const QString path = Path("Top.lst");
+    EXPECT_EQ(MessageOf<FileOpenError>([&] { LoadTopList(path); }), "Cannot open file " + path);
+}
+
+struct UncreatableCase {
+    const char* name;
+    const char* relativePath;
+};
+
+void PrintTo(const UncreatableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UncreatableFile : public TopListFile, public testing::WithParamInterface<UncreatableCase> {};
+
+TEST_P(UncreatableFile, saveThrowsWithThePath) {
+    WriteBytes(Path("plain file"), "x");
+    ASSERT_TRUE(Folder().mkdir("folder"));
+    const QString path = Path(GetParam().relativePath);
+    EXPECT_EQ(MessageOf<FileCreateError>([&] { SaveTopList(path, {"A"}); }),
+              "Cannot create file " + path);
+    EXPECT_EQ(ReadBytes(Path("plain file")), QByteArray("x"));
+    EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+    EXPECT_EQ(FolderEntries(), (QStringList{"folder", "plain file"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UncreatableFile,
+    testing::Values(UncreatableCase{"folder that does not exist", "missing/Top.lst"},
+                    UncreatableCase{"parent is a plain file", "plain file/Top.lst"},
+                    UncreatableCase{"target is a folder", "folder"}),
+    [](const auto& info) { return CaseName(info); });
+
+// Lets this process write files of at most `bytes` bytes while it lives; a longer write fails
+// with an error instead of the signal that would end the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(TopListFile, writeFailingPartWayLeavesTheOldFileIntact) {
+    const QByteArray old = "0040   0200     Anna\r\n0060   0200     Bo\r\n";
+    WriteBytes(Path("Top.lst"), old);
+    const QString path = Path("Top.lst");
+    const QStringList longer(200, QStringLiteral("0037   0200     Spiller 1"));
+    // Nothing is reported while the limit holds: the test's own output would fail too.
+    QString message;
+    {
+        const FileSizeLimit limit(100);
+        try {
+            SaveTopList(path, longer);
+        } catch (const FileCreateError& error) {
+            message = error.Message();
+        }
+    }
+    EXPECT_EQ(message, "Cannot create file " + path);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+}
