@@ -1,0 +1,135 @@
+// Times the high-score file with 100,000 entries: reading it into the sorted list as the list
+// window does, the admission scan of a result that enters nowhere, and the save.
+
+#include "platform/ListOrder.h"
+#include "platform/PlatformErrors.h"
+#include "scores/TopList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kEntryCount = 100'000;
+// No entry has more points than this, so a result of it makes the scan read every entry.
+constexpr int kMostPoints = 100;
+
+QTemporaryDir* Folder = nullptr;
+
+// Entries as the program writes them, in a fixed pseudo-random order.
+QStringList MadeUpEntries() {
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> points(0, kMostPoints);
+    std::uniform_int_distribution<int> grade(2, 400);
+    QStringList entries;
+    entries.reserve(kEntryCount);
+    for (int i = 0; i < kEntryCount; ++i) {
+        entries.append(EntryLine(QString::number(points(random)), QString::number(grade(random)),
+                                 QStringLiteral("Spiller %1").arg(i)));
+    }
+    return entries;
+}
+
+QStringList SortedEntries() {
+    QStringList entries = MadeUpEntries();
+    std::stable_sort(entries.begin(), entries.end(), ListTextLess);
+    return entries;
+}
+
+QString PathOf(const char* name) {
+    return Folder->filePath(QString::fromLatin1(name));
+}
+
+// The file as the program leaves it (sorted), and one edited by hand (out of order).
+const char* const kSortedFile = "Top.lst";
+const char* const kUnsortedFile = "Unsorted.lst";
+
+QByteArray FileBytes(const char* name) {
+    QFile file(PathOf(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Each line put in at its sorted place, one at a time, as the list control fills.
+QStringList FillSortedList(const QStringList& lines) {
+    QStringList list;
+    for (const QString& line : lines)
+        list.insert(SortedInsertIndex(list, line), line);
+    return list;
+}
+
+void BM_DecodeOnly(benchmark::State& state) {
+    const QByteArray bytes = FileBytes(kSortedFile);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeTopList(bytes));
+}
+
+void BM_ReadSortedFile(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FillSortedList(LoadTopList(PathOf(kSortedFile))));
+}
+
+void BM_ReadUnsortedFile(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FillSortedList(LoadTopList(PathOf(kUnsortedFile))));
+}
+
+void BM_AdmissionScanReadsAll(benchmark::State& state) {
+    const QStringList entries = SortedEntries();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AdmitsResult(entries, kMostPoints));
+}
+
+void BM_EncodeOnly(benchmark::State& state) {
+    const QStringList entries = SortedEntries();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeTopList(entries));
+}
+
+void BM_Save(benchmark::State& state) {
+    const QStringList entries = SortedEntries();
+    for (auto _ : state)
+        SaveTopList(PathOf("Saved.lst"), entries);
+}
+
+// Each benchmark reports the median of ten runs: one run can be slowed by the rest of the machine.
+void MedianOfTenRuns(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_DecodeOnly)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_ReadSortedFile)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_ReadUnsortedFile)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_AdmissionScanReadsAll)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_EncodeOnly)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_Save)->Apply(MedianOfTenRuns);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    QTemporaryDir folder;
+    Folder = &folder;
+    try {
+        SaveTopList(PathOf(kSortedFile), SortedEntries());
+        SaveTopList(PathOf(kUnsortedFile), MadeUpEntries());
+    } catch (const FileCreateError& error) {
+        std::fprintf(stderr, "bench_top_list: %s\n", error.what());
+        return 1;
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
