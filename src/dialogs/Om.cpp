@@ -1,15 +1,44 @@
 #include "dialogs/Om.h"
 
 #include "platform/AppLook.h"
+#include "platform/Controls.h"
+#include "platform/EventGuard.h"
+#include "platform/Glyphs.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 TOmForm* OmForm = nullptr;
 
 TOmForm::TOmForm(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     OmForm = this;
     setWindowTitle(QStringLiteral("Kavoli Version 1.0"));
     setFont(DesignFont());
     setFixedSize(348, 200);
+
+    Image1 = CreateLabel(this, QRect(16, 16, 100, 100), QString());
+    Image1->setPixmap(DrawLogo());
+    Label1 = CreateLabel(this, QRect(128, 16, 193, 16), QStringLiteral("Programmeret af:"));
+    Label3 = CreateLabel(this, QRect(192, 32, 129, 16), QStringLiteral("Kavoli-holdet"));
+    Label2 = CreateLabel(this, QRect(128, 56, 153, 16), QStringLiteral("Tegninger:"));
+    Label4 = CreateLabel(this, QRect(192, 72, 153, 16), QStringLiteral("Noto Color Emoji"));
+    Label6 = CreateLabel(this, QRect(128, 96, 193, 16), QStringLiteral("Musik:"));
+    Label7 = CreateLabel(this, QRect(192, 112, 137, 16), QStringLiteral("Gamle børnesange"));
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Bevel1->setGeometry(0, 152, 353, 2);
+    Bevel2 = new QFrame(this);
+    Bevel2->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    Bevel2->setGeometry(260, 153, 2, 58);
+
+    BitBtn1 = CreateGlyphButton(this, QRect(272, 160, 73, 33), Glyph::ArrowIntoOval,
+                                QStringLiteral("Tilbage til spillet"));
+    BitBtn1->setDefault(true);
+    BitBtn1->setFocus();
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 TOmForm::~TOmForm() {
@@ -19,4 +48,8 @@ TOmForm::~TOmForm() {
 void TOmForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOnScreen(this);
+}
+
+void TOmForm::BitBtn1Click() {
+    accept();
 }

@@ -2,12 +2,29 @@
 
 #include <QDialog>
 
-// The About box: the logo and the credits.
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The About box: the logo and who made the game.
 class TOmForm : public QDialog {
     Q_OBJECT
 public:
     explicit TOmForm(QWidget* parent);
     ~TOmForm() override;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr; // the programmers
+    QLabel* Label2 = nullptr;
+    QLabel* Label4 = nullptr; // the pictures
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr; // the music
+    QFrame* Bevel1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+
+    void BitBtn1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

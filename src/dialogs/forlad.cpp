@@ -1,15 +1,35 @@
 #include "dialogs/forlad.h"
 
+#include "game/vend.h"
 #include "platform/AppLook.h"
+#include "platform/Controls.h"
+#include "platform/EventGuard.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 
 TAfslutForm* AfslutForm = nullptr;
 
 TAfslutForm::TAfslutForm(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     AfslutForm = this;
     setWindowTitle(QStringLiteral("Afslut"));
     setFont(DesignFont());
     setFixedSize(174, 79);
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(rect());
+    Label1 = CreateLabel(Panel1, QRect(16, 8, 85, 16), QStringLiteral("Vil du afslutte?"));
+    Button1 = CreateTextButton(Panel1, QRect(16, 40, 65, 25), QStringLiteral("Nej"),
+                               QStringLiteral("Spil videre"));
+    Button1->setDefault(true);
+    Button2 = CreateTextButton(Panel1, QRect(96, 40, 65, 25), QStringLiteral("Ja"),
+                               QStringLiteral("Nu har vi det lige så sjovt"));
+    setTabOrder(Button1, Button2);
+
+    ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 TAfslutForm::~TAfslutForm() {
@@ -19,4 +39,22 @@ TAfslutForm::~TAfslutForm() {
 void TAfslutForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOnScreen(this);
+}
+
+void TAfslutForm::Button1Click() {
+    Form1->GameState.QuitConfirmed = false;
+    accept();
+}
+
+void TAfslutForm::Button2Click() {
+    Form1->GameState.QuitConfirmed = true;
+    accept();
+}
+
+// The dialog has no cancel key: the player answers with one of its buttons.
+void TAfslutForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        event->accept();
+    else
+        QDialog::keyPressEvent(event);
 }

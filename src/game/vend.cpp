@@ -1,15 +1,23 @@
 #include "game/vend.h"
 
+#include "dialogs/Om.h"
+#include "dialogs/forlad.h"
 #include "platform/AppLook.h"
 #include "platform/BitmapFile.h"
 #include "platform/CardSlot.h"
+#include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/SortedListBox.h"
+#include "scores/TopList.h"
+#include "scores/navn.h"
+#include "scores/score.h"
 #include "series/SeriesFolders.h"
 #include "series/billede.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,33 +25,15 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <map>
+
 TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr QSize kSmallClientSize{640, 433};
 constexpr int kToolBarHeight = 38;
 constexpr int kDealSteps = 40;
-constexpr int kClockSteps = 100;
-constexpr int kInitialDifficulty = 100;
-constexpr int kClockMsPerDifficulty = 10;
-
-QLabel* CreateCounter(QWidget* parent, QPoint position) {
-    auto* counter = new QLabel(parent);
-    counter->setGeometry(QRect(position, QSize(25, 17)));
-    counter->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    counter->setAlignment(Qt::AlignCenter);
-    return counter;
-}
-
-QProgressBar* CreateProgressBar(QWidget* parent, const QRect& geometry, int maximum) {
-    auto* bar = new QProgressBar(parent);
-    bar->setGeometry(geometry);
-    bar->setRange(0, maximum);
-    bar->setValue(0);
-    bar->setTextVisible(false);
-    return bar;
-}
+constexpr qint64 kFrameMs = 16;
 
 void StepProgressBar(QProgressBar* bar) {
     bar->setValue(bar->value() + 1);
@@ -74,14 +64,6 @@ TForm1::TForm1(const QString& programFilePath) {
 
 TForm1::~TForm1() {
     Form1 = nullptr;
-}
-
-QPushButton* TForm1::CreateToolButton(int left, const QString& hint) {
-    auto* button = new QPushButton(Panel2);
-    button->setGeometry(left, 3, 41, 33);
-    button->setIconSize(QSize(32, 16));
-    button->setToolTip(hint);
-    return button;
 }
 
 void TForm1::CreateToolBar() {
@@ -115,16 +97,19 @@ void TForm1::CreateToolBar() {
         {BitBtn3, 472, "Om Kavoli", Glyph::Smiley},
         {BitBtn4, 520, "Afslut Kavoli", Glyph::OpenDoor},
     };
-    for (const auto& b : buttons) {
-        b.button = CreateToolButton(b.left, QString::fromUtf8(b.hint));
-        b.button->setIcon(DrawGlyph(b.glyph));
-    }
+    for (const auto& b : buttons)
+        b.button =
+            CreateGlyphButton(Panel2, QRect(b.left, 3, 41, 33), b.glyph, QString::fromUtf8(b.hint));
     BitBtn7->hide();
     BitBtn7->setEnabled(false);
 
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     ConnectGuarded(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
+    ConnectGuarded(BitBtn13, &QPushButton::clicked, this, [this] { BitBtn13Click(); });
+    ConnectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    ConnectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    ConnectGuarded(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
 }
 
 void TForm1::CreateBoard() {
@@ -142,25 +127,9 @@ void TForm1::CreateBoard() {
     }
 }
 
-void TForm1::CreateSettingsPanel() {
-    Panel3 = new QFrame(Panel1);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    ProgressBar2 = CreateProgressBar(Panel3, QRect(48, 9, 553, 9), kClockSteps);
-    StatusBar1 = CreateCounter(Panel3, QPoint(16, 4));
-    StatusBar1->hide();
-
-    GroupBox25 = new QGroupBox(QStringLiteral(" Sværhedsgrad "), Panel3);
-    GroupBox25->setGeometry(208, 40, 321, 105);
-    TrackBar2 = new QSlider(Qt::Horizontal, GroupBox25);
-    TrackBar2->setGeometry(6, 24, 313, 20);
-    TrackBar2->setRange(2, 400);
-    TrackBar2->setTickInterval(4);
-    TrackBar2->setTickPosition(QSlider::TicksBelow);
-}
-
 void TForm1::CreateTimers() {
     Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    Timer1->setInterval(kDefaultSpeed * kTurnBackMsPerSpeed);
     Timer2 = new QTimer(this);
     // A precise timer schedules each tick from the last one's due time, so 100 steps of a
     // second last 100 seconds and not 100 seconds plus the timer's slack.
@@ -180,11 +149,10 @@ void TForm1::FormCreate() {
     GameState.MusicTrack = 0;
     GameState.PictureOffset = 12;
     GameState.LayoutChanged = false;
-    TrackBar2->setValue(kInitialDifficulty);
+    TrackBar2->setValue(kDefaultDifficulty);
     Timer2->setInterval(TrackBar2->value() * kClockMsPerDifficulty);
     ResetClockDisplay();
-    Panel3->resize(Panel3->width(), 0);
-    DockPanels();
+    SetPanel3Height(0);
     GameState.FirstPick = 0;
     GameState.SecondPick = 0;
     ApplySmallLayout();
@@ -237,14 +205,6 @@ void TForm1::RepaintCards() {
         Image[card]->repaint();
 }
 
-void TForm1::ApplySmallLayout() {
-    for (int card = 1; card <= kCardCount; ++card) {
-        CardSlot* slot = GroupBox[card];
-        slot->setGeometry(QRect(slot->pos() - SmallLayoutShift(card), kSmallSlotSize));
-        Image[card]->resize(kSmallImageSide, kSmallImageSide);
-    }
-}
-
 void TForm1::ShowClockCount() {
     StatusBar1->setText(QString::number(ProgressBar2->value()));
     StatusBar1->repaint();
@@ -260,18 +220,39 @@ void TForm1::ResetClockDisplay() {
 
 void TForm1::RunModalPausingClock(QAbstractButton* ownButton,
                                   const std::function<bool()>& showAndAct) {
+    // While the settings panel is open it holds the clock paused and remembers whether it ran;
+    // a window opened meanwhile leaves both to the panel.
+    const bool panelHoldsClock = SettingsPanelOpen();
     if (ownButton)
         ownButton->setEnabled(false);
-    GameState.ClockWasRunning = Timer2->isActive();
-    if (GameState.ClockWasRunning)
+    if (!panelHoldsClock) {
+        GameState.ClockWasRunning = Timer2->isActive();
         Timer2->stop();
+    }
     if (!showAndAct())
         return;
-    if (GameState.ClockWasRunning)
+    if (!panelHoldsClock && GameState.ClockWasRunning)
         Timer2->start();
     if (ownButton)
         ownButton->setEnabled(true);
     RepaintCards();
+}
+
+void TForm1::BitBtn3Click() {
+    RunModalPausingClock(nullptr, [] {
+        OmForm->exec();
+        return true;
+    });
+}
+
+void TForm1::BitBtn4Click() {
+    RunModalPausingClock(nullptr, [this] {
+        AfslutForm->exec();
+        if (!GameState.QuitConfirmed)
+            return true;
+        close();
+        return false;
+    });
 }
 
 void TForm1::BitBtn1Click() {
@@ -346,13 +327,19 @@ bool TForm1::LoadCardPictures() {
     const QString& programDir = GameState.ProgramDir;
     const QString folder =
         FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder);
+    // Each picture lies on two cards: its file is read once a deal.
+    std::map<int, QPixmap> loaded;
     for (int card = 1; card <= kCardCount; ++card) {
         const int fileNumber = GameState.PictureOfCard(card) + GameState.PictureOffset;
-        const QImage picture = LoadBitmapFile(CardPicturePath(programDir, folder, fileNumber));
-        if (picture.isNull())
-            return false;
-        Image[card]->setPixmap(QPixmap::fromImage(picture));
-        Image[card]->resize(picture.size());
+        auto [picture, isNew] = loaded.try_emplace(fileNumber);
+        if (isNew) {
+            const QImage image = LoadBitmapFile(CardPicturePath(programDir, folder, fileNumber));
+            if (image.isNull())
+                return false;
+            picture->second = QPixmap::fromImage(image);
+        }
+        Image[card]->setPixmap(picture->second);
+        Image[card]->resize(picture->second.size());
         if (card % 5 == 0 && card <= 20)
             StepDealProgress();
     }
@@ -361,7 +348,12 @@ bool TForm1::LoadCardPictures() {
 
 void TForm1::StepDealProgress() {
     StepProgressBar(ProgressBar1);
-    ProgressBar1->repaint();
+    // Painted at once, but no more often than a screen shows frames: a deal from a fast disk
+    // takes a few milliseconds, and forty paints of the bar would cost most of it.
+    if (!m_dealPaintClock.isValid() || m_dealPaintClock.elapsed() >= kFrameMs) {
+        ProgressBar1->repaint();
+        m_dealPaintClock.start();
+    }
 }
 
 void TForm1::SetLabel3Text(const QString& text) {
@@ -448,4 +440,24 @@ void TForm1::ShowAllCards() {
     RepaintCards();
 }
 
-void TForm1::CheckHighScore() {}
+// A timed result enters the list when the list is short or some entry has more points.
+void TForm1::CheckHighScore() {
+    TGameState& state = GameState;
+    state.ScorePoints.clear();
+    LoadScoreList();
+    const int clockCount = ProgressBar2->value();
+    if (!AdmitsResult(ScoreForm->ListBox1->Lines(), clockCount))
+        return;
+    state.ScorePoints = QString::number(clockCount);
+    state.ScoreGrade = QString::number(TrackBar2->value());
+    NavnForm->exec();
+}
+
+void TForm1::BitBtn13Click() {
+    RunModalPausingClock(BitBtn13, [] {
+        // The list may still be open beside the game; it is shown modally all the same.
+        ScoreForm->hide();
+        ScoreForm->exec();
+        return true;
+    });
+}

@@ -4,6 +4,7 @@
 #include "game/GameState.h"
 #include "game/SlotLayout.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
@@ -16,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QSlider;
 class QTimer;
 
@@ -51,8 +53,25 @@ public:
     QFrame* Panel3 = nullptr;                         // the settings panel
     QProgressBar* ProgressBar2 = nullptr;             // the clock count: the one to read
     QLabel* StatusBar1 = nullptr;                     // clock counter of the large layout
-    QGroupBox* GroupBox25 = nullptr;
-    QSlider* TrackBar2 = nullptr;         // difficulty: a clock step lasts its position x 10 ms
+    QGroupBox* GroupBox26 = nullptr;                  // picture speed
+    QSlider* TrackBar1 = nullptr;                     // a mismatch shows for its position x 20 ms
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QPushButton* BitBtn5 = nullptr;  // picture speed as it was
+    QGroupBox* GroupBox25 = nullptr; // difficulty
+    QSlider* TrackBar2 = nullptr;    // a clock step lasts its position x 10 ms
+    QLabel* Label4 = nullptr;        // the scale under TrackBar2
+    QLabel* Label1 = nullptr;
+    QLabel* Label8 = nullptr;
+    QPushButton* BitBtn8 = nullptr;       // clock off and on
+    QPushButton* BitBtn9 = nullptr;       // reset the clock
+    QPushButton* BitBtn10 = nullptr;      // difficulty as it was
+    QGroupBox* GroupBox27 = nullptr;      // screen size
+    QRadioButton* RadioButton1 = nullptr; // 640x480
+    QRadioButton* RadioButton2 = nullptr; // 800x600
+    QPushButton* BitBtn11 = nullptr;      // closes the panel
+    QGroupBox* GroupBox28 = nullptr;
+    QLabel* Image25 = nullptr;            // the logo, in sight in the large layout only
     QProgressBar* ProgressBar3 = nullptr; // clock bar on the board
     QTimer* Timer1 = nullptr;             // turns a mismatched pair back
     QTimer* Timer2 = nullptr;             // the game clock
@@ -63,6 +82,7 @@ public:
     void CheckHighScore();
     void RepaintCards();
     void ApplySmallLayout();
+    void ApplyLargeLayout();
     void ShowClockCount();
     void ResetClockDisplay();
 
@@ -71,6 +91,19 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn12Click();
+    void BitBtn13Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn6Click();
+    void BitBtn11Click();
+    void TrackBar1Change();
+    void TrackBar2Change();
+    void BitBtn5Click();
+    void BitBtn10Click();
+    void BitBtn8Click();
+    void BitBtn9Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
     void GroupBoxClick(int card); // GroupBox1Click .. GroupBox24Click
     void Timer1Timer();
     void Timer2Timer();
@@ -81,12 +114,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr QSize kSmallClientSize{640, 433};
+    static constexpr QSize kLargeClientSize{800, 553};
+    static constexpr int kClockSteps = 100;
+    static constexpr int kClockMsPerDifficulty = 10;
+    static constexpr int kTurnBackMsPerSpeed = 20;
+    static constexpr int kDefaultSpeed = 50;
+    static constexpr int kDefaultDifficulty = 100;
+
     void CreateToolBar();
     void CreateBoard();
     void CreateSettingsPanel();
     void CreateTimers();
-    QPushButton* CreateToolButton(int left, const QString& hint);
     void DockPanels();
+    void SetPanel3Height(int height);
+    bool SettingsPanelOpen() const;
+    void SwitchToSmallLayout();
+    void SwitchToLargeLayout();
 
     void EndGame();
     bool DealCards();
@@ -100,6 +144,7 @@ private:
     void RunModalPausingClock(QAbstractButton* ownButton, const std::function<bool()>& showAndAct);
 
     GameRandom m_random;
+    QElapsedTimer m_dealPaintClock; // when the deal's bar was last painted
 };
 
 extern TForm1* Form1;

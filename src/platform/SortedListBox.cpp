@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kItemHeight = 13;
@@ -28,6 +30,12 @@ SortedListBox::SortedListBox(QWidget* parent)
 
 void SortedListBox::AddSorted(const QString& line) {
     insertItem(static_cast<int>(SortedInsertIndex(Lines(), line)), line);
+}
+
+void SortedListBox::LoadSorted(QStringList lines) {
+    clear();
+    std::stable_sort(lines.begin(), lines.end(), ListTextLess);
+    addItems(lines);
 }
 
 QStringList SortedListBox::Lines() const {

@@ -11,6 +11,8 @@ public:
 
     // Puts the line at its sorted place, after the lines equal to it.
     void AddSorted(const QString& line);
+    // Empties the box and fills it with `lines` in sorted order, as AddSorted one by one would.
+    void LoadSorted(QStringList lines);
     QStringList Lines() const;
 
 signals:

@@ -1,15 +1,49 @@
 #include "scores/navn.h"
 
+#include "game/vend.h"
 #include "platform/AppLook.h"
+#include "platform/EventGuard.h"
+#include "platform/SortedListBox.h"
+#include "scores/TopList.h"
+#include "scores/score.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 TNavnForm* NavnForm = nullptr;
 
+namespace {
+
+constexpr int kPaddedWidth = 4;
+
+} // namespace
+
 TNavnForm::TNavnForm(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     NavnForm = this;
     setWindowTitle(QStringLiteral("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"));
     setFont(DesignFont());
     setFixedSize(487, 62);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(rect());
+    Label1 = new QLabel(QStringLiteral("Skriv dit navn:"), Panel1);
+    Label1->setGeometry(8, 23, 89, 17);
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setGeometry(96, 20, 297, 21);
+    Edit1->setMaxLength(kMaxNameLength);
+    Button1 = new QPushButton(QStringLiteral("Færdig"), Panel1);
+    Button1->setGeometry(400, 18, 73, 25);
+    Button1->setToolTip(QStringLiteral("Færdig med, at skrive dit navn"));
+    Button1->setDefault(true);
+    setTabOrder(Edit1, Button1);
+
+    ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(qApp, &QApplication::focusChanged, this, &TNavnForm::FocusChanged);
 }
 
 TNavnForm::~TNavnForm() {
@@ -19,4 +53,39 @@ TNavnForm::~TNavnForm() {
 void TNavnForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOnScreen(this);
+    m_unsavedLine.clear();
+    // The first showing puts the focus into the name box; later ones give it back to
+    // whichever control had it, and the name typed last time stays.
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        Edit1->setFocus();
+        Edit1Enter();
+    }
+}
+
+void TNavnForm::FocusChanged(QWidget* from, QWidget* to) {
+    if (to == Edit1 && from && isAncestorOf(from))
+        RunGuarded([this] { Edit1Enter(); });
+}
+
+void TNavnForm::Edit1Enter() {
+    Edit1->clear();
+}
+
+void TNavnForm::Button1Click() {
+    TGameState& state = Form1->GameState;
+    state.PlayerName = CleanPlayerName(Edit1->text());
+    state.ScorePoints = state.ScorePoints.rightJustified(kPaddedWidth, u'0');
+    state.ScoreGrade = state.ScoreGrade.rightJustified(kPaddedWidth, u'0');
+    const QString line = EntryLine(state.ScorePoints, state.ScoreGrade, state.PlayerName);
+    // After a failed save the entry is in the list already; pressing again must not double it.
+    if (line != m_unsavedLine)
+        ScoreForm->ListBox1->AddSorted(line);
+    m_unsavedLine = line;
+    SaveTopList(TopListPath(), ScoreForm->ListBox1->Lines());
+    m_unsavedLine.clear();
+    ScoreForm->show();
+    ScoreForm->raise();
+    ScoreForm->activateWindow();
+    accept();
 }

@@ -2,15 +2,39 @@
 
 #include <QDialog>
 
-// The high-score list.
+class QFrame;
+class QLabel;
+class QPushButton;
+class SortedListBox;
+
+// The high-score list: shows Top.lst in list order. Shown modeless after a new entry, beside
+// the game, and modally from the tool bar.
 class TScoreForm : public QDialog {
     Q_OBJECT
 public:
     explicit TScoreForm(QWidget* parent);
     ~TScoreForm() override;
 
+    QFrame* Panel1 = nullptr;
+    QLabel* Label2 = nullptr;
+    SortedListBox* ListBox1 = nullptr; // the only copy of the list in memory
+    QPushButton* BitBtn1 = nullptr;
+
+    void FormActivate();
+    void FormClose();
+    void BitBtn1Click();
+
+    void done(int result) override;
+
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 
 extern TScoreForm* ScoreForm;
+
+// The high-score file beside the program.
+QString TopListPath();
+
+// Empties the list and fills it from the high-score file, if there is one.
+void LoadScoreList();

@@ -1,6 +1,7 @@
 #include "windows/WindowTestKit.h"
 
 #include "game/vend.h"
+#include "platform/CardSlot.h"
 #include "platform/SortedListBox.h"
 #include "series/billede.h"
 
@@ -140,4 +141,26 @@ void GameUnderTest::Activate() {
 
 void GameUnderTest::WaitUntilSettled() {
     QTRY_VERIFY(answers.AllGiven() && !QApplication::activeModalWidget());
+}
+
+// The two cards that carry `picture`: one among 1..12, one among 13..24.
+std::pair<int, int> CardsOfPicture(int picture) {
+    const TGameState& state = Form1->GameState;
+    const int first =
+        int(std::find(state.DeckA.begin(), state.DeckA.end(), picture) - state.DeckA.begin()) + 1;
+    const int second =
+        int(std::find(state.DeckB.begin(), state.DeckB.end(), picture) - state.DeckB.begin()) + 13;
+    return {first, second};
+}
+
+void ClickCard(int card) {
+    QTest::mouseClick(Form1->GroupBox[card], Qt::LeftButton);
+}
+
+void FindPairs(int from, int to) {
+    for (int picture = from; picture <= to; ++picture) {
+        const auto [a, b] = CardsOfPicture(picture);
+        ClickCard(a);
+        ClickCard(b);
+    }
 }

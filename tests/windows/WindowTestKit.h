@@ -78,3 +78,11 @@ struct GameUnderTest {
     std::unique_ptr<AppWindows> windows;
     void Create();
 };
+
+// Playing the dealt board.
+
+// The two cards that carry `picture`: one among 1..12, one among 13..24.
+std::pair<int, int> CardsOfPicture(int picture);
+void ClickCard(int card);
+// Finds the pairs of pictures `from` to `to`, card by card.
+void FindPairs(int from, int to);

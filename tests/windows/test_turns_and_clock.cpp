@@ -3,6 +3,7 @@
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,20 +11,6 @@
 #include <QTimer>
 
 namespace {
-
-// The two cards that carry `picture`: one among 1..12, one among 13..24.
-std::pair<int, int> CardsOfPicture(int picture) {
-    const TGameState& state = Form1->GameState;
-    const int first =
-        int(std::find(state.DeckA.begin(), state.DeckA.end(), picture) - state.DeckA.begin()) + 1;
-    const int second =
-        int(std::find(state.DeckB.begin(), state.DeckB.end(), picture) - state.DeckB.begin()) + 13;
-    return {first, second};
-}
-
-void ClickCard(int card) {
-    QTest::mouseClick(Form1->GroupBox[card], Qt::LeftButton);
-}
 
 bool FaceUp(int card) {
     return Form1->Image[card]->isVisible();
@@ -34,14 +21,6 @@ int FaceUpCount() {
     for (int card = 1; card <= kCardCount; ++card)
         up += FaceUp(card);
     return up;
-}
-
-void FindPairs(int from, int to) {
-    for (int picture = from; picture <= to; ++picture) {
-        const auto [a, b] = CardsOfPicture(picture);
-        ClickCard(a);
-        ClickCard(b);
-    }
 }
 
 } // namespace
@@ -77,7 +56,8 @@ void TestTurnsAndClock::init() {
 }
 
 void TestTurnsAndClock::cleanup() {
-    QVERIFY(m_game->answers.Unanswered.isEmpty());
+    QVERIFY2(m_game->answers.Unanswered.isEmpty(),
+             qPrintable(m_game->answers.Unanswered.join(", ")));
     m_game.reset();
 }
 
@@ -148,6 +128,10 @@ void TestTurnsAndClock::twelfthPairWithTheClockOnGivesTheTime() {
         QTest::qWait(50);
         countAfterAWhile = Form1->ProgressBar2->value();
         CloseMessage (&message)(box);
+    });
+    m_game->answers.Then([](QWidget* nameDialog) {
+        QVERIFY2(Form1->ProgressBar2->value() == 37, "the high-score check sees the final count");
+        qobject_cast<QDialog*>(nameDialog)->reject();
     });
     FindPairs(12, 12);
     m_game->WaitUntilSettled();

@@ -1,0 +1,237 @@
+// The main window's settings panel and its two board layouts.
+
+#include "game/vend.h"
+
+#include "platform/AppLook.h"
+#include "platform/CardSlot.h"
+#include "platform/Controls.h"
+#include "platform/EventGuard.h"
+#include "platform/Glyphs.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+constexpr int kOpenPanelHeight = 180;
+constexpr int kLargeLayoutPanelHeight = 28;
+constexpr int kSmallClockBarWidth = 564;
+constexpr int kLargeClockBarWidth = 680;
+
+QGroupBox* CreateGroupBox(QWidget* parent, const QRect& geometry, const QString& caption) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QSlider* CreateTrackBar(QWidget* parent, const QRect& geometry, int minimum, int maximum,
+                        int tickInterval) {
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setGeometry(geometry);
+    bar->setRange(minimum, maximum);
+    bar->setTickInterval(tickInterval);
+    bar->setTickPosition(QSlider::TicksBelow);
+    return bar;
+}
+
+QRadioButton* CreateRadioButton(QWidget* parent, const QRect& geometry, const QString& caption,
+                                const QString& hint) {
+    auto* button = new QRadioButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setToolTip(hint);
+    return button;
+}
+
+} // namespace
+
+void TForm1::CreateSettingsPanel() {
+    Panel3 = new QFrame(Panel1);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ProgressBar2 = CreateProgressBar(Panel3, QRect(48, 9, 553, 9), kClockSteps);
+    StatusBar1 = CreateCounter(Panel3, QPoint(16, 4));
+    StatusBar1->hide();
+
+    GroupBox26 =
+        CreateGroupBox(Panel3, QRect(8, 40, 193, 105), QStringLiteral(" Billede hastighed "));
+    TrackBar1 = CreateTrackBar(GroupBox26, QRect(10, 24, 169, 20), 1, 100, 2);
+    TrackBar1->setValue(kDefaultSpeed);
+    Label6 = CreateLabel(GroupBox26, QRect(8, 48, 73, 25), QStringLiteral("Hurtigt"));
+    Label7 = CreateLabel(GroupBox26, QRect(133, 48, 56, 33), QStringLiteral("Langsomt"));
+    BitBtn5 = CreateGlyphButton(GroupBox26, QRect(45, 72, 97, 22), Glyph::SliderToCentre,
+                                QStringLiteral("Sæt hastigheden som den var"));
+
+    GroupBox25 = CreateGroupBox(Panel3, QRect(208, 40, 321, 105), QStringLiteral(" Sværhedsgrad "));
+    TrackBar2 = CreateTrackBar(GroupBox25, QRect(6, 24, 313, 20), 2, 400, 4);
+    const QString blanks22(22, u' ');
+    const QString blanks23(23, u' ');
+    Label4 =
+        CreateLabel(GroupBox25, QRect(10, 48, 306, 16),
+                    u'0' + blanks22 + u'1' + blanks23 + u'2' + blanks23 + u'3' + blanks22 + u'4');
+    Label1 = CreateLabel(GroupBox25, QRect(24, 48, 57, 17), QStringLiteral("Øvede"));
+    Label8 = CreateLabel(GroupBox25, QRect(248, 48, 57, 16), QStringLiteral("Begynder"));
+    BitBtn8 = CreateGlyphButton(GroupBox25, QRect(48, 72, 73, 22), Glyph::WatchStruck,
+                                QStringLiteral("Slå tiden fra"));
+    BitBtn9 = CreateGlyphButton(GroupBox25, QRect(128, 72, 73, 22), Glyph::BarBackToStart,
+                                QStringLiteral("Nulstil tiden"));
+    BitBtn10 = CreateGlyphButton(GroupBox25, QRect(208, 72, 73, 22), Glyph::SliderToCentre,
+                                 QStringLiteral("Sæt sværhedsgraden som den var"));
+
+    GroupBox27 = CreateGroupBox(Panel3, QRect(536, 40, 87, 105), QStringLiteral(" Skærm "));
+    RadioButton1 = CreateRadioButton(GroupBox27, QRect(8, 32, 65, 17), QStringLiteral("640x480"),
+                                     QStringLiteral("Hvis din skærmopløsning er 640x480"));
+    RadioButton1->setChecked(true);
+    RadioButton2 =
+        CreateRadioButton(GroupBox27, QRect(8, 64, 65, 17), QStringLiteral("800x600"),
+                          QStringLiteral("Hvis din skærmopløsning er 800x600 eller mere"));
+
+    BitBtn11 = CreateTextButton(Panel3, QRect(192, 152, 257, 22),
+                                QStringLiteral("Tryk her når du er færdig med at indstille"),
+                                QStringLiteral("Tilbage til spillet"));
+    GroupBox28 = CreateGroupBox(Panel3, QRect(640, 40, 137, 129), QString());
+    Image25 = CreateLabel(GroupBox28, QRect(19, 18, 100, 100), QString());
+    Image25->setPixmap(DrawLogo());
+
+    ConnectGuarded(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+    ConnectGuarded(TrackBar2, &QSlider::valueChanged, this, [this] { TrackBar2Change(); });
+    ConnectGuarded(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    ConnectGuarded(BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(); });
+    ConnectGuarded(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
+    ConnectGuarded(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
+    ConnectGuarded(BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(); });
+    // Each runs when its button becomes the selected one.
+    ConnectGuarded(RadioButton1, &QRadioButton::toggled, this, [this] {
+        if (RadioButton1->isChecked())
+            RadioButton1Click();
+    });
+    ConnectGuarded(RadioButton2, &QRadioButton::toggled, this, [this] {
+        if (RadioButton2->isChecked())
+            RadioButton2Click();
+    });
+}
+
+void TForm1::SetPanel3Height(int height) {
+    Panel3->resize(Panel3->width(), height);
+    DockPanels();
+}
+
+bool TForm1::SettingsPanelOpen() const {
+    return Panel3->height() == kOpenPanelHeight;
+}
+
+void TForm1::BitBtn6Click() {
+    if (GameState.PictureOffset == 12)
+        ProgressBar3->hide();
+    SetPanel3Height(kOpenPanelHeight);
+    for (QPushButton* button : {BitBtn6, BitBtn1, BitBtn12})
+        button->setEnabled(false);
+    GameState.ClockWasRunning = Timer2->isActive();
+    Timer2->stop();
+    RepaintCards();
+}
+
+void TForm1::BitBtn11Click() {
+    TGameState& state = GameState;
+    if (state.LayoutChanged) {
+        if (RadioButton1->isChecked() && state.PictureOffset == 0)
+            SwitchToSmallLayout();
+        else if (RadioButton2->isChecked() && state.PictureOffset == 12)
+            SwitchToLargeLayout();
+    }
+    if (state.PictureOffset != 0) {
+        SetPanel3Height(0);
+        ProgressBar3->show();
+    } else {
+        SetPanel3Height(kLargeLayoutPanelHeight);
+    }
+    for (QPushButton* button : {BitBtn6, BitBtn1, BitBtn12})
+        button->setEnabled(true);
+    if (state.ClockWasRunning && state.PairsFound != kCardsPerDeck)
+        Timer2->start();
+    if (state.LayoutChanged)
+        NewGame();
+    state.LayoutChanged = false;
+    RepaintCards();
+}
+
+void TForm1::TrackBar1Change() {
+    Timer1->setInterval(TrackBar1->value() * kTurnBackMsPerSpeed);
+}
+
+void TForm1::TrackBar2Change() {
+    Timer2->setInterval(TrackBar2->value() * kClockMsPerDifficulty);
+}
+
+void TForm1::BitBtn5Click() {
+    Timer1->setInterval(kDefaultSpeed * kTurnBackMsPerSpeed);
+    TrackBar1->setValue(kDefaultSpeed);
+}
+
+void TForm1::BitBtn10Click() {
+    TrackBar2->setValue(kDefaultDifficulty);
+    Timer2->setInterval(TrackBar2->value() * kClockMsPerDifficulty);
+}
+
+void TForm1::BitBtn8Click() {
+    for (QWidget* control : {static_cast<QWidget*>(TrackBar2), static_cast<QWidget*>(BitBtn9),
+                             static_cast<QWidget*>(BitBtn10)})
+        control->setEnabled(!control->isEnabled());
+    ResetClockDisplay();
+    GameState.ClockOff = !GameState.ClockOff;
+    // Off keeps the clock stopped when the panel closes; on again lets it run from 0.
+    GameState.ClockWasRunning = !GameState.ClockOff;
+}
+
+void TForm1::BitBtn9Click() {
+    ResetClockDisplay();
+    Timer2->stop();
+}
+
+void TForm1::RadioButton1Click() {
+    GameState.LayoutChanged = true;
+}
+
+void TForm1::RadioButton2Click() {
+    GameState.LayoutChanged = true;
+}
+
+// The slots move relative to where they stand: each layout only ever follows the other.
+void TForm1::ApplySmallLayout() {
+    for (int card = 1; card <= kCardCount; ++card) {
+        CardSlot* slot = GroupBox[card];
+        slot->setGeometry(QRect(slot->pos() - SmallLayoutShift(card), kSmallSlotSize));
+        Image[card]->resize(kSmallImageSide, kSmallImageSide);
+    }
+}
+
+void TForm1::ApplyLargeLayout() {
+    for (int card = 1; card <= kCardCount; ++card) {
+        CardSlot* slot = GroupBox[card];
+        slot->setGeometry(QRect(slot->pos() + SmallLayoutShift(card), kLargeSlotSize));
+        Image[card]->resize(kLargeImageSide, kLargeImageSide);
+    }
+}
+
+void TForm1::SwitchToSmallLayout() {
+    ApplySmallLayout();
+    ProgressBar2->resize(kSmallClockBarWidth, ProgressBar2->height());
+    ProgressBar3->show();
+    StatusBar2->show();
+    StatusBar1->hide();
+    PlaceAtScreenTopLeft(this, kSmallClientSize);
+    GameState.PictureOffset = 12;
+}
+
+void TForm1::SwitchToLargeLayout() {
+    ApplyLargeLayout();
+    ProgressBar2->resize(kLargeClockBarWidth, ProgressBar2->height());
+    ProgressBar3->hide();
+    StatusBar2->hide();
+    StatusBar1->show();
+    PlaceAtScreenTopLeft(this, kLargeClientSize);
+    GameState.PictureOffset = 0;
+}

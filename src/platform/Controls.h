@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include "platform/Glyphs.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+// Controls at their designed place and size, set up the way every window of the program wants
+// them.
+
+QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text);
+
+// A small sunken box that shows a number, as a status bar without panels does.
+QLabel* CreateCounter(QWidget* parent, QPoint position);
+
+// A bar without text, from 0 to `maximum`, standing at 0.
+QProgressBar* CreateProgressBar(QWidget* parent, const QRect& geometry, int maximum);
+
+// A button showing `glyph` and no text; `hint` shows as its tooltip.
+QPushButton* CreateGlyphButton(QWidget* parent, const QRect& geometry, Glyph glyph,
+                               const QString& hint);
+
+// A button with a text caption.
+QPushButton* CreateTextButton(QWidget* parent, const QRect& geometry, const QString& caption,
+                              const QString& hint);

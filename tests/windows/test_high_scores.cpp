@@ -1,0 +1,195 @@
+#include "windows/WindowTestKit.h"
+
+#include "game/vend.h"
+#include "platform/SortedListBox.h"
+#include "scores/navn.h"
+#include "scores/score.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray TopListBytes(const TestProgramFolder& folder) {
+    QFile file(folder.Dir() + QStringLiteral("Top.lst"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ModalAnswers::Answer EnterName(const QString& name) {
+    return [name](QWidget* modal) {
+        QCOMPARE(modal, NavnForm);
+        NavnForm->Edit1->setText(name);
+        QTest::keyClick(NavnForm->Edit1, Qt::Key_Return);
+    };
+}
+
+ModalAnswers::Answer CloseNameDialog() {
+    return [](QWidget* modal) {
+        QCOMPARE(modal, NavnForm);
+        NavnForm->reject();
+    };
+}
+
+} // namespace
+
+class TestHighScores : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstResultCreatesTheFileAndShowsTheList();
+    void admission_data();
+    void admission();
+    void malformedEntryReportsAndKeepsTheFinalCount();
+    void failedSaveKeepsTheDialogOpen();
+    void secondResultOffersThePreviousName();
+    void toolBarShowsTheListModallyAndPausesTheClock();
+
+private:
+    // Finishes the dealt game with the clock at `count`.
+    void FinishGameAt(int count);
+
+    std::unique_ptr<GameUnderTest> m_game;
+};
+
+void TestHighScores::init() {
+    m_game = std::make_unique<GameUnderTest>();
+    m_game->folder.AddSeries("Dyr");
+    m_game->answers.Then(ChooseSeries("DYR"));
+    m_game->Activate();
+}
+
+void TestHighScores::cleanup() {
+    QVERIFY2(m_game->answers.Unanswered.isEmpty(),
+             qPrintable(m_game->answers.Unanswered.join(", ")));
+    m_game.reset();
+}
+
+void TestHighScores::FinishGameAt(int count) {
+    Form1->ProgressBar2->setValue(count);
+    Form1->ProgressBar3->setValue(count);
+    FindPairs(1, 12);
+    m_game->WaitUntilSettled();
+}
+
+void TestHighScores::firstResultCreatesTheFileAndShowsTheList() {
+    m_game->answers.Then(CloseMessage()).Then(EnterName("Spiller 1"));
+    FinishGameAt(37);
+
+    QCOMPARE(TopListBytes(m_game->folder), QByteArray("0037   0100     Spiller 1\r\n"));
+    QTRY_VERIFY(ScoreForm->isVisible());
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0037   0100     Spiller 1"});
+    QVERIFY2(!ScoreForm->isModal(), "the list stays open beside the game");
+    QCOMPARE(Form1->ProgressBar2->value(), 0);
+}
+
+void TestHighScores::admission_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("admitted");
+    QTest::newRow("one entry with fewer points")
+        << QByteArray("0010   0100     A\r\n") << 50 << true;
+    QTest::newRow("only an empty line") << QByteArray("\r\n") << 99 << true;
+    QTest::newRow("equal to the worst")
+        << QByteArray("0040   0100     A\r\n0060   0100     B\r\n") << 60 << false;
+    QTest::newRow("one better than the worst")
+        << QByteArray("0040   0100     A\r\n0060   0100     B\r\n") << 59 << true;
+    QTest::newRow("zero") << QByteArray("0040   0100     A\r\n0060   0100     B\r\n") << 0 << true;
+}
+
+void TestHighScores::admission() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, count);
+    QFETCH(bool, admitted);
+    m_game->folder.AddFile("Top.lst", file);
+    m_game->answers.Then(CloseMessage());
+    if (admitted)
+        m_game->answers.Then(EnterName("Ny"));
+    FinishGameAt(count);
+    QCOMPARE(TopListBytes(m_game->folder).contains("Ny"), admitted);
+    QCOMPARE(Form1->GameState.ScorePoints.isEmpty(), !admitted);
+}
+
+void TestHighScores::malformedEntryReportsAndKeepsTheFinalCount() {
+    m_game->folder.AddFile("Top.lst", "0040   0100     A\r\nabc   0100     B\r\n");
+    QString error;
+    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&error));
+    FinishGameAt(50);
+    QCOMPARE(error, QStringLiteral("'abc' is not a valid integer value."));
+    QCOMPARE(Form1->ProgressBar2->value(), 50);
+    QCOMPARE(Form1->GameState.PairsFound, 12);
+}
+
+void TestHighScores::failedSaveKeepsTheDialogOpen() {
+    // Top.lst is a link into a folder that does not exist: it can be neither read nor made.
+    QVERIFY(
+        QFile::link(m_game->folder.Dir() + "missing/Top.lst", m_game->folder.Dir() + "Top.lst"));
+    QString error;
+    bool openAfterError = false;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        m_game->answers.Then(CloseMessage(&error));
+        EnterName("Bo")(dialog);
+        openAfterError = dialog->isVisible();
+        CloseNameDialog()(dialog);
+    });
+    FinishGameAt(20);
+    QCOMPARE(error, QStringLiteral("Cannot create file %1Top.lst.").arg(m_game->folder.Dir()));
+    QVERIFY(openAfterError);
+    QVERIFY(!ScoreForm->isVisible());
+}
+
+void TestHighScores::secondResultOffersThePreviousName() {
+    m_game->answers.Then(CloseMessage()).Then(EnterName("Anna"));
+    FinishGameAt(30);
+    ScoreForm->close();
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+
+    QString offered;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget*) {
+        offered = NavnForm->Edit1->text();
+        QTest::mouseClick(NavnForm->Button1, Qt::LeftButton);
+    });
+    FinishGameAt(20);
+    QCOMPARE(offered, QStringLiteral("Anna"));
+    QCOMPARE(TopListBytes(m_game->folder),
+             QByteArray("0020   0100     Anna\r\n0030   0100     Anna\r\n"));
+
+    NavnForm->show();
+    QTRY_VERIFY(NavnForm->isActiveWindow());
+    NavnForm->Button1->setFocus();
+    NavnForm->Edit1->setText("Gammel");
+    NavnForm->Edit1->setFocus(Qt::TabFocusReason);
+    QVERIFY2(NavnForm->Edit1->text().isEmpty(), "moving into the box from the button empties it");
+    NavnForm->hide();
+}
+
+void TestHighScores::toolBarShowsTheListModallyAndPausesTheClock() {
+    m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n");
+    ScoreForm->show();
+    QVERIFY(Form1->Timer2->isActive());
+    QStringList shown;
+    m_game->answers.Then([&](QWidget* list) {
+        QCOMPARE(list, ScoreForm);
+        QVERIFY(!Form1->Timer2->isActive());
+        QVERIFY(!Form1->BitBtn13->isEnabled());
+        shown = ScoreForm->ListBox1->Lines();
+        QTest::keyClick(ScoreForm->ListBox1, Qt::Key_Return);
+    });
+    QTest::mouseClick(Form1->BitBtn13, Qt::LeftButton);
+    m_game->WaitUntilSettled();
+    QCOMPARE(shown, QStringList{"0040   0100     A"});
+    QVERIFY(Form1->Timer2->isActive());
+    QVERIFY(Form1->BitBtn13->isEnabled());
+    QVERIFY(!ScoreForm->isVisible());
+    QCOMPARE(ScoreForm->ListBox1->count(), 0);
+}
+
+QTEST_MAIN(TestHighScores)
+#include "test_high_scores.moc"
