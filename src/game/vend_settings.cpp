@@ -52,6 +52,7 @@ QRadioButton* CreateRadioButton(QWidget* parent, const QRect& geometry, const QS
 void TForm1::CreateSettingsPanel() {
     Panel3 = new QFrame(Panel1);
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel3->setAutoFillBackground(true); // it lies over the board when open
     ProgressBar2 = CreateProgressBar(Panel3, QRect(48, 9, 553, 9), kClockSteps);
     StatusBar1 = CreateCounter(Panel3, QPoint(16, 4));
     StatusBar1->hide();
