@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/MediaPlayerError.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Plays one MIDI file at a time through FluidSynth with a General MIDI SoundFont, as the main
+// window's media-player control.
+//
+// Commands: Open, Play and Stop. The notice setting applies to the next command only; a play
+// requests a completion notice unless the setting was switched off for it, open and stop only
+// when it was switched on for them. Each notice reaches Notify() once, later, through the event
+// loop of the player's thread, with NotifyValue() set just before.
+//
+// A play cut short by another command reports Aborted (Superseded when the command is a new
+// play) if that command requests a notice itself; otherwise the play's notice lapses.
+//
+// A failed Open or Stop throws a MediaPlayerError; a failed Play only sets the error code.
+class MediaPlayer : public QObject {
+    Q_OBJECT
+
+public:
+    enum class DeviceType { AutoSelect };
+    enum class NotifyResult { Successful, Superseded, Aborted, Failure };
+    Q_ENUM(NotifyResult)
+
+    // Where the sound goes: to the machine's audio output, or nowhere until RenderOffline asks
+    // for it (for tests, which need no sound card).
+    enum class Output { AudioDevice, Offline };
+
+    // Error codes; 0 is success.
+    static constexpr int NoError = 0;
+    static constexpr int ErrFileNotFound = 1;
+    static constexpr int ErrInvalidFile = 2;
+    static constexpr int ErrNoSoundFont = 3;
+    static constexpr int ErrSoundFontFailed = 4;
+    static constexpr int ErrSynthFailed = 5;
+    static constexpr int ErrNoAudioOutput = 6;
+    static constexpr int ErrNotOpen = 7;
+    static constexpr int ErrPlayFailed = 8;
+
+    static constexpr int SampleRate = 44100;
+    static constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+    explicit MediaPlayer(QObject* parent = nullptr);
+    MediaPlayer(Output output, const QString& soundFontPath, QObject* parent = nullptr);
+    ~MediaPlayer() override;
+
+    // MIDI files are the only kind, so automatic selection always picks the synthesizer.
+    void SetDeviceType(DeviceType type);
+    void SetFileName(const QString& path);
+    QString FileName() const;
+    // Open and Stop always complete before they return and Play always returns at once, so
+    // the wait setting changes nothing here.
+    void SetWait(bool wait);
+    void SetNotify(bool notify);
+
+    // Closes what is open, then opens the file named by FileName(). Fails when the file is
+    // missing or no Standard MIDI File, when the SoundFont is missing or cannot be loaded, and
+    // when no audio output can be opened.
+    void Open();
+    // Starts the opened track at its beginning and returns at once.
+    void Play();
+    // Stops the track. Fails when nothing is open.
+    void Stop();
+
+    int Error() const;
+    QString ErrorMessage() const;
+    NotifyResult NotifyValue() const;
+
+    // The player is enabled while the music is on; this has no effect on playback.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const;
+
+    // Offline output only: renders the next `frames` stereo frames, interleaved left and
+    // right, and moves the track on by as much.
+    std::vector<float> RenderOffline(int frames);
+
+signals:
+    void Notify();
+
+private:
+    struct Fluid;
+    struct Playback;
+
+    bool TakeNotify(bool byDefault);
+    void RequireOpen() const;
+    QByteArray ReadTrack() const;
+    void LoadSynth();
+    void OpenOutput();
+    void StartPlayback(bool notify);
+    void Interrupt(bool commandNotifies, NotifyResult report);
+    void Succeed(bool notify);
+    void Fail(bool notify, const MediaPlayerError& error);
+    void PostNotice(NotifyResult result);
+    void Deliver(NotifyResult result);
+    void OnTrackEnd(quint64 play);
+    static int OnTick(void* data, int tick);
+
+    Output m_output;
+    QString m_soundFontPath;
+    QString m_fileName;
+    std::optional<bool> m_notifyNext;
+    bool m_enabled = true;
+    int m_error = NoError;
+    QString m_errorText = "No error";
+    NotifyResult m_notifyValue = NotifyResult::Successful;
+
+    QByteArray m_track; // the opened file, empty while nothing is open
+    quint64 m_playCount = 0;
+    bool m_playing = false; // a play runs whose end has not been seen
+    bool m_playNotifies = false;
+    std::unique_ptr<Fluid> m_fluid;
+};
