@@ -7,8 +7,8 @@
 #include "scores/score.h"
 #include "series/billede.h"
 
-AppWindows::AppWindows(const QString& programFilePath)
-    : m_mainWindow(std::make_unique<TForm1>(programFilePath)) {
+AppWindows::AppWindows(const QString& programFilePath, MediaPlayer::Output musicOutput)
+    : m_mainWindow(std::make_unique<TForm1>(programFilePath, musicOutput)) {
     QWidget* owner = m_mainWindow.get();
     new TOmForm(owner);
     new TScoreForm(owner);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MediaPlayer.h"
+
 #include <QString>
 
 #include <memory>
@@ -11,7 +13,8 @@ class TForm1;
 // Each is reached through its global reference (Form1, OmForm...) while this object lives.
 class AppWindows {
 public:
-    explicit AppWindows(const QString& programFilePath);
+    explicit AppWindows(const QString& programFilePath,
+                        MediaPlayer::Output musicOutput = MediaPlayer::Output::AudioDevice);
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;

@@ -41,7 +41,7 @@ void StepProgressBar(QProgressBar* bar) {
 
 } // namespace
 
-TForm1::TForm1(const QString& programFilePath) {
+TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) {
     Form1 = this;
     setWindowTitle(kApplicationTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -57,6 +57,7 @@ TForm1::TForm1(const QString& programFilePath) {
     CreateSettingsPanel();
     ProgressBar3 = CreateProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps);
     CreateTimers();
+    CreateMediaPlayer(musicOutput);
 
     GameState.ProgramDir = ProgramDirOf(programFilePath);
     FormCreate();
@@ -110,6 +111,8 @@ void TForm1::CreateToolBar() {
     ConnectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     ConnectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     ConnectGuarded(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
+    ConnectGuarded(BitBtn14, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
+    ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
 }
 
 void TForm1::CreateBoard() {
@@ -125,6 +128,12 @@ void TForm1::CreateBoard() {
         Image[card] = image;
         ConnectGuarded(slot, &CardSlot::clicked, this, [this, card] { GroupBoxClick(card); });
     }
+}
+
+void TForm1::CreateMediaPlayer(MediaPlayer::Output output) {
+    MediaPlayer1 = new MediaPlayer(output, QString::fromUtf8(MediaPlayer::DefaultSoundFont), this);
+    MediaPlayer1->SetEnabled(false);
+    ConnectGuarded(MediaPlayer1, &MediaPlayer::Notify, this, [this] { MediaPlayer1Notify(); });
 }
 
 void TForm1::CreateTimers() {

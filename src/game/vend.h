@@ -3,6 +3,7 @@
 #include "game/GameRandom.h"
 #include "game/GameState.h"
 #include "game/SlotLayout.h"
+#include "platform/MediaPlayer.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -27,7 +28,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // `programFilePath` is the program file's full path; its folder holds the picture series.
-    explicit TForm1(const QString& programFilePath);
+    // The music goes to the audio device, or, for tests, nowhere until they render it.
+    explicit TForm1(const QString& programFilePath,
+                    MediaPlayer::Output musicOutput = MediaPlayer::Output::AudioDevice);
     ~TForm1() override;
 
     TGameState GameState;
@@ -75,6 +78,7 @@ public:
     QProgressBar* ProgressBar3 = nullptr; // clock bar on the board
     QTimer* Timer1 = nullptr;             // turns a mismatched pair back
     QTimer* Timer2 = nullptr;             // the game clock
+    MediaPlayer* MediaPlayer1 = nullptr;  // plays the background music
 
     void NewGame();
     void PickCard(int deckIndex, int card);
@@ -104,6 +108,10 @@ public:
     void BitBtn9Click();
     void RadioButton1Click();
     void RadioButton2Click();
+    void BitBtn14Click();
+    void BitBtn7Click();
+    void MediaPlayer1Notify();
+    void PlayMusic(const QString& trackName);
     void GroupBoxClick(int card); // GroupBox1Click .. GroupBox24Click
     void Timer1Timer();
     void Timer2Timer();
@@ -126,11 +134,13 @@ private:
     void CreateBoard();
     void CreateSettingsPanel();
     void CreateTimers();
+    void CreateMediaPlayer(MediaPlayer::Output output);
     void DockPanels();
     void SetPanel3Height(int height);
     bool SettingsPanelOpen() const;
     void SwitchToSmallLayout();
     void SwitchToLargeLayout();
+    void ShowMusicSwitchedOn(bool on);
 
     void EndGame();
     bool DealCards();

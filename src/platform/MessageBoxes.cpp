@@ -4,18 +4,22 @@
 
 namespace {
 
-void ShowMessageBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, kApplicationTitle, text, QMessageBox::Ok);
+void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok);
     box.exec();
 }
 
 } // namespace
 
 void ShowPlainMessage(const QString& text) {
-    ShowMessageBox(QMessageBox::NoIcon, text);
+    ShowMessageBox(QMessageBox::NoIcon, kApplicationTitle, text);
 }
 
 void ShowDefaultErrorBox(const QString& message) {
-    ShowMessageBox(QMessageBox::Critical,
+    ShowMessageBox(QMessageBox::Critical, kApplicationTitle,
                    message.endsWith(u'.') ? message : message + QLatin1Char('.'));
+}
+
+void ShowErrorDialog(const QString& text) {
+    ShowMessageBox(QMessageBox::Critical, QStringLiteral("Error"), text);
 }

@@ -12,3 +12,6 @@ void ShowPlainMessage(const QString& text);
 // The box for an error that no handler dealt with: the message followed by a full stop, with
 // the error icon.
 void ShowDefaultErrorBox(const QString& message);
+
+// The dialog for a music error: the text, the error icon, one OK button, captioned "Error".
+void ShowErrorDialog(const QString& text);

@@ -1,0 +1,75 @@
+// The main window's background music.
+
+#include "game/Playlist.h"
+#include "game/vend.h"
+
+#include "platform/MediaPlayer.h"
+#include "platform/MessageBoxes.h"
+#include "series/SeriesFolders.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+void TForm1::BitBtn14Click() {
+    ShowMusicSwitchedOn(true);
+    GameState.MusicOn = true;
+    m_random.Reseed(TimeOfDaySeed());
+    // The first track is a random one; the playlist goes on from MusicTrack all the same.
+    const int track = m_random.Draw(kMusicTrackCount);
+    PlayMusic(MusicTrackName(track));
+    BitBtn7->setToolTip(NowPlayingHint(track));
+}
+
+void TForm1::BitBtn7Click() {
+    ShowMusicSwitchedOn(false);
+    try {
+        MediaPlayer1->Stop();
+    } catch (const MediaPlayerError&) {
+        // Nothing was open: there is nothing to stop.
+    }
+    GameState.MusicOn = false;
+}
+
+void TForm1::MediaPlayer1Notify() {
+    if (MediaPlayer1->NotifyValue() == MediaPlayer::NotifyResult::Successful) {
+        GameState.MusicTrack = NextMusicTrack(GameState.MusicTrack);
+        // Closing the finished track and opening the next must not advance the playlist too.
+        MediaPlayer1->SetNotify(false);
+        PlayMusic(MusicTrackName(GameState.MusicTrack));
+    }
+    BitBtn7->setToolTip(NowPlayingHint(GameState.MusicTrack));
+}
+
+void TForm1::PlayMusic(const QString& trackName) {
+    if (!GameState.MusicOn)
+        return;
+    const QString& programDir = GameState.ProgramDir;
+    const QString soundFolder =
+        FindEntryIgnoringAsciiCase(programDir, QStringLiteral("snd"), EntryKind::Folder);
+    MediaPlayer1->SetDeviceType(MediaPlayer::DeviceType::AutoSelect);
+    MediaPlayer1->SetFileName(programDir + soundFolder + u'/' + trackName + QStringLiteral(".mid"));
+    if (!QFileInfo::exists(MediaPlayer1->FileName())) {
+        ShowPlainMessage(MediaPlayer1->FileName() + QStringLiteral(" er ikke fundet"));
+        GameState.MusicOn = false;
+        ShowMusicSwitchedOn(false);
+        return;
+    }
+    try {
+        MediaPlayer1->SetWait(true);
+        MediaPlayer1->Open();
+        MediaPlayer1->Play();
+        MediaPlayer1->SetNotify(true);
+    } catch (const MediaPlayerError&) {
+        ShowErrorDialog(QStringLiteral("ErrorCode: ") + QString::number(MediaPlayer1->Error()) +
+                        QStringLiteral("\r\n") + MediaPlayer1->ErrorMessage());
+    }
+}
+
+// Exactly one of the two music buttons shows: the one that switches the music the other way.
+void TForm1::ShowMusicSwitchedOn(bool on) {
+    BitBtn14->setVisible(!on);
+    BitBtn14->setEnabled(!on);
+    BitBtn7->setVisible(on);
+    BitBtn7->setEnabled(on);
+    MediaPlayer1->SetEnabled(on);
+}

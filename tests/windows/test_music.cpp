@@ -1,0 +1,176 @@
+#include "windows/WindowTestKit.h"
+
+#include "game/vend.h"
+#include "platform/MediaPlayer.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// A Standard MIDI File of one short note: enough for a track that plays and ends.
+QByteArray ShortTrack() {
+    const QByteArray events = QByteArray::fromHex("00903C40"   // note on
+                                                  "8360803C40" // a quarter later: note off
+                                                  "00FF2F00"); // end of track
+    QByteArray file = QByteArray::fromHex("4D546864000000060001000101E0"); // MThd, 480 per quarter
+    file += "MTrk";
+    file += QByteArray::fromHex("000000") + char(events.size());
+    return file + events;
+}
+
+void AddTracks(TestProgramFolder& folder) {
+    folder.AddFolder("snd");
+    for (int track = 0; track < 7; ++track)
+        folder.AddFile(QStringLiteral("snd/mus%1.mid").arg(track), ShortTrack());
+}
+
+bool MusicButtonsShowOn(bool on) {
+    return Form1->BitBtn7->isVisibleTo(Form1) == on && Form1->BitBtn7->isEnabled() == on &&
+           Form1->BitBtn14->isVisibleTo(Form1) == !on && Form1->BitBtn14->isEnabled() == !on &&
+           Form1->MediaPlayer1->IsEnabled() == on;
+}
+
+// Renders the offline music until the player has given `notices` more notices.
+QList<MediaPlayer::NotifyResult> RenderUntilNotices(int notices) {
+    QList<MediaPlayer::NotifyResult> results;
+    const auto connection = QObject::connect(Form1->MediaPlayer1, &MediaPlayer::Notify, Form1, [&] {
+        results.append(Form1->MediaPlayer1->NotifyValue());
+    });
+    for (int round = 0; round < 2000 && results.size() < notices; ++round) {
+        Form1->MediaPlayer1->RenderOffline(MediaPlayer::SampleRate / 10);
+        QCoreApplication::processEvents();
+    }
+    QObject::disconnect(connection);
+    return results;
+}
+
+int PlayingTrack() {
+    static const QRegularExpression number(QStringLiteral("mus(\\d)\\.mid$"));
+    return number.match(Form1->MediaPlayer1->FileName()).captured(1).toInt();
+}
+
+} // namespace
+
+class TestMusic : public QObject {
+    Q_OBJECT
+private slots:
+    void missingTrackSwitchesTheMusicOff_data();
+    void missingTrackSwitchesTheMusicOff();
+    void withoutAudioDeviceEveryMusicOnShowsTheError();
+    void playlistGoesOnFromTheStoredTrack();
+    void musicOffStopsAndAdvancesWithoutPlaying();
+};
+
+void TestMusic::missingTrackSwitchesTheMusicOff_data() {
+    QTest::addColumn<bool>("withFolder");
+    QTest::newRow("no sound folder") << false;
+    QTest::newRow("sound folder without tracks") << true;
+}
+
+void TestMusic::missingTrackSwitchesTheMusicOff() {
+    QFETCH(bool, withFolder);
+    GameUnderTest game;
+    if (withFolder)
+        game.folder.AddFolder("snd");
+    game.answers.Then(CancelChooser());
+    game.Activate();
+
+    QString message;
+    game.answers.Then(CloseMessage(&message));
+    Form1->BitBtn14->click();
+    game.WaitUntilSettled();
+
+    const QRegularExpression expected(QRegularExpression::escape(game.folder.Dir()) +
+                                      QStringLiteral("snd/mus([0-6])\\.mid er ikke fundet"));
+    const auto match = expected.match(message);
+    QVERIFY2(match.hasMatch(), qPrintable(message));
+    QVERIFY(!Form1->GameState.MusicOn);
+    QVERIFY(MusicButtonsShowOn(false));
+    QCOMPARE(Form1->GameState.MusicTrack, 0);
+    QCOMPARE(Form1->BitBtn7->toolTip(),
+             QStringLiteral("Nu spiller: mus%1.mid").arg(match.captured(1)));
+    QVERIFY(game.answers.Unanswered.isEmpty());
+}
+
+void TestMusic::withoutAudioDeviceEveryMusicOnShowsTheError() {
+    GameUnderTest game;
+    AddTracks(game.folder);
+    game.answers.Then(CancelChooser());
+    game.Activate();
+
+    for (int time = 0; time < 2; ++time) {
+        QString caption;
+        QString text;
+        bool errorIcon = false;
+        game.answers.Then([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            errorIcon = box->icon() == QMessageBox::Critical;
+            CloseMessage (&text)(modal);
+        });
+        Form1->BitBtn14->click();
+        game.WaitUntilSettled();
+        if (caption.isEmpty())
+            QSKIP("this machine has an audio device: the music plays");
+        QCOMPARE(caption, QStringLiteral("Error"));
+        QVERIFY(errorIcon);
+        QVERIFY2(
+            text.startsWith(QStringLiteral("ErrorCode: %1\r\n").arg(Form1->MediaPlayer1->Error())),
+            qPrintable(text));
+        QVERIFY(Form1->MediaPlayer1->Error() != 0);
+        QVERIFY(text.size() > QStringLiteral("ErrorCode: 0\r\n").size());
+        QVERIFY2(Form1->GameState.MusicOn, "the music stays switched on, silent");
+        QVERIFY(MusicButtonsShowOn(true));
+
+        Form1->BitBtn7->click();
+        QVERIFY(!Form1->GameState.MusicOn);
+        QVERIFY(MusicButtonsShowOn(false));
+    }
+    QVERIFY(game.answers.Unanswered.isEmpty());
+}
+
+void TestMusic::playlistGoesOnFromTheStoredTrack() {
+    TestProgramFolder folder;
+    AddTracks(folder);
+    AppWindows windows(folder.ProgramFilePath(), MediaPlayer::Output::Offline);
+
+    Form1->BitBtn14->click();
+    QVERIFY(Form1->GameState.MusicOn);
+    QVERIFY(MusicButtonsShowOn(true));
+    const int first = PlayingTrack();
+    QCOMPARE(Form1->BitBtn7->toolTip(), QStringLiteral("Nu spiller: mus%1.mid").arg(first));
+    QCOMPARE(Form1->GameState.MusicTrack, 0);
+
+    QCOMPARE(RenderUntilNotices(1), QList{MediaPlayer::NotifyResult::Successful});
+    QCOMPARE(Form1->GameState.MusicTrack, 1);
+    QCOMPARE(PlayingTrack(), 1);
+    QCOMPARE(Form1->BitBtn7->toolTip(), QStringLiteral("Nu spiller: mus1.mid"));
+
+    QCOMPARE(RenderUntilNotices(1), QList{MediaPlayer::NotifyResult::Successful});
+    QCOMPARE(PlayingTrack(), 2);
+}
+
+void TestMusic::musicOffStopsAndAdvancesWithoutPlaying() {
+    TestProgramFolder folder;
+    AddTracks(folder);
+    AppWindows windows(folder.ProgramFilePath(), MediaPlayer::Output::Offline);
+    Form1->GameState.MusicTrack = 6;
+    Form1->BitBtn14->click();
+    const QString playing = Form1->MediaPlayer1->FileName();
+
+    Form1->BitBtn7->click();
+    QVERIFY(!Form1->GameState.MusicOn);
+    QVERIFY(MusicButtonsShowOn(false));
+    QTRY_COMPARE(Form1->GameState.MusicTrack, 0);
+    QCOMPARE(Form1->MediaPlayer1->FileName(), playing);
+    QCOMPARE(Form1->BitBtn7->toolTip(), QStringLiteral("Nu spiller: mus0.mid"));
+    QVERIFY2(RenderUntilNotices(1).isEmpty(), "nothing plays after music off");
+}
+
+QTEST_MAIN(TestMusic)
+#include "test_music.moc"
