@@ -252,6 +252,10 @@ void MediaPlayer::Stop() {
         throw;
     }
     Interrupt(notify, NotifyResult::Aborted);
+    // A stopped player stays silent until the next open: its audio thread goes, so that it
+    // costs no processor time meanwhile. The next open makes a new one.
+    if (m_fluid)
+        m_fluid->driver.reset();
     Succeed(notify);
 }
 
