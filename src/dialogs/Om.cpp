@@ -1,6 +1,5 @@
 #include "dialogs/Om.h"
 
-#include "platform/AppLook.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/Glyphs.h"
@@ -11,12 +10,9 @@
 TOmForm* OmForm = nullptr;
 
 TOmForm::TOmForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ProgramDialog(parent, Qt::WindowCloseButtonHint, QStringLiteral("Kavoli Version 1.0"),
+                    QSize(348, 200)) {
     OmForm = this;
-    setWindowTitle(QStringLiteral("Kavoli Version 1.0"));
-    setFont(DesignFont());
-    setFixedSize(348, 200);
 
     Image1 = CreateLabel(this, QRect(16, 16, 100, 100), QString());
     Image1->setPixmap(DrawLogo());
@@ -43,11 +39,6 @@ TOmForm::TOmForm(QWidget* parent)
 
 TOmForm::~TOmForm() {
     OmForm = nullptr;
-}
-
-void TOmForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    CentreOnScreen(this);
 }
 
 void TOmForm::BitBtn1Click() {

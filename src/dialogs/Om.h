@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 
 // The About box: the logo and who made the game.
-class TOmForm : public QDialog {
+class TOmForm : public ProgramDialog {
     Q_OBJECT
 public:
     explicit TOmForm(QWidget* parent);
@@ -25,9 +25,6 @@ public:
     QPushButton* BitBtn1 = nullptr;
 
     void BitBtn1Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern TOmForm* OmForm;

@@ -1,7 +1,6 @@
 #include "dialogs/forlad.h"
 
 #include "game/vend.h"
-#include "platform/AppLook.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 
@@ -12,11 +11,8 @@
 TAfslutForm* AfslutForm = nullptr;
 
 TAfslutForm::TAfslutForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : ProgramDialog(parent, {}, QStringLiteral("Afslut"), QSize(174, 79), EscapeKey::DoesNothing) {
     AfslutForm = this;
-    setWindowTitle(QStringLiteral("Afslut"));
-    setFont(DesignFont());
-    setFixedSize(174, 79);
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(rect());
@@ -36,11 +32,6 @@ TAfslutForm::~TAfslutForm() {
     AfslutForm = nullptr;
 }
 
-void TAfslutForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    CentreOnScreen(this);
-}
-
 void TAfslutForm::Button1Click() {
     Form1->GameState.QuitConfirmed = false;
     accept();
@@ -49,12 +40,4 @@ void TAfslutForm::Button1Click() {
 void TAfslutForm::Button2Click() {
     Form1->GameState.QuitConfirmed = true;
     accept();
-}
-
-// The dialog has no cancel key: the player answers with one of its buttons.
-void TAfslutForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        event->accept();
-    else
-        QDialog::keyPressEvent(event);
 }

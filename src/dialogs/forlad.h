@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 
 // The quit confirmation: "Nej" plays on, "Ja" ends the program. The answer is QuitConfirmed.
-class TAfslutForm : public QDialog {
+class TAfslutForm : public ProgramDialog {
     Q_OBJECT
 public:
     explicit TAfslutForm(QWidget* parent);
@@ -20,10 +20,6 @@ public:
 
     void Button1Click();
     void Button2Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TAfslutForm* AfslutForm;

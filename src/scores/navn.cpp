@@ -1,7 +1,6 @@
 #include "scores/navn.h"
 
 #include "game/vend.h"
-#include "platform/AppLook.h"
 #include "platform/EventGuard.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
@@ -21,12 +20,10 @@ constexpr int kPaddedWidth = 4;
 } // namespace
 
 TNavnForm::TNavnForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ProgramDialog(parent, Qt::WindowCloseButtonHint,
+                    QStringLiteral("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"),
+                    QSize(487, 62)) {
     NavnForm = this;
-    setWindowTitle(QStringLiteral("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"));
-    setFont(DesignFont());
-    setFixedSize(487, 62);
     setAttribute(Qt::WA_QuitOnClose, false);
 
     Panel1 = new QFrame(this);
@@ -51,8 +48,7 @@ TNavnForm::~TNavnForm() {
 }
 
 void TNavnForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    CentreOnScreen(this);
+    ProgramDialog::showEvent(event);
     m_unsavedLine.clear();
     // The first showing puts the focus into the name box; later ones give it back to
     // whichever control had it, and the name typed last time stays.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QFrame;
 class QLabel;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // The name entry for a result that enters the high-score list: writes the entry to Top.lst
 // and shows the list.
-class TNavnForm : public QDialog {
+class TNavnForm : public ProgramDialog {
     Q_OBJECT
 public:
     explicit TNavnForm(QWidget* parent);

@@ -1,7 +1,6 @@
 #include "scores/score.h"
 
 #include "game/vend.h"
-#include "platform/AppLook.h"
 #include "platform/EventGuard.h"
 #include "platform/Glyphs.h"
 #include "platform/SortedListBox.h"
@@ -16,12 +15,9 @@
 TScoreForm* ScoreForm = nullptr;
 
 TScoreForm::TScoreForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ProgramDialog(parent, Qt::WindowCloseButtonHint, QStringLiteral("De bedste Kavoli'er"),
+                    QSize(318, 199)) {
     ScoreForm = this;
-    setWindowTitle(QStringLiteral("De bedste Kavoli'er"));
-    setFont(DesignFont());
-    setFixedSize(318, 199);
     setAttribute(Qt::WA_QuitOnClose, false);
 
     Panel1 = new QFrame(this);
@@ -43,14 +39,9 @@ TScoreForm::~TScoreForm() {
     ScoreForm = nullptr;
 }
 
-void TScoreForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    CentreOnScreen(this);
-}
-
 // Every time the list becomes the active window it shows the file as it is now.
 bool TScoreForm::event(QEvent* event) {
-    const bool handled = QDialog::event(event);
+    const bool handled = ProgramDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
         RunGuarded([this] { FormActivate(); });
     return handled;
@@ -65,7 +56,7 @@ void TScoreForm::BitBtn1Click() {
 }
 
 void TScoreForm::done(int result) {
-    QDialog::done(result);
+    ProgramDialog::done(result);
     FormClose();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QFrame;
 class QLabel;
@@ -9,7 +9,7 @@ class SortedListBox;
 
 // The high-score list: shows Top.lst in list order. Shown modeless after a new entry, beside
 // the game, and modally from the tool bar.
-class TScoreForm : public QDialog {
+class TScoreForm : public ProgramDialog {
     Q_OBJECT
 public:
     explicit TScoreForm(QWidget* parent);
@@ -28,7 +28,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 };
 
 extern TScoreForm* ScoreForm;

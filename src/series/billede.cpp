@@ -1,7 +1,6 @@
 #include "series/billede.h"
 
 #include "game/vend.h"
-#include "platform/AppLook.h"
 #include "platform/EventGuard.h"
 #include "platform/SortedListBox.h"
 #include "series/SeriesFolders.h"
@@ -15,12 +14,9 @@
 TBilledSerieForm* BilledSerieForm = nullptr;
 
 TBilledSerieForm::TBilledSerieForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+    : ProgramDialog(parent, Qt::WindowStaysOnTopHint, QStringLiteral("Kavoli"), QSize(186, 148),
+                    EscapeKey::DoesNothing) {
     BilledSerieForm = this;
-    setWindowTitle(QStringLiteral("Kavoli"));
-    setFont(DesignFont());
-    setFixedSize(186, 148);
 
     Panel4 = new QFrame(this);
     Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -51,8 +47,7 @@ TBilledSerieForm::~TBilledSerieForm() {
 }
 
 void TBilledSerieForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    CentreOnScreen(this);
+    ProgramDialog::showEvent(event);
     ListBox1->setFocus();
     RunGuarded([this] { FormActivate(); });
 }
@@ -98,18 +93,10 @@ void TBilledSerieForm::BitBtn1Click() {
 }
 
 void TBilledSerieForm::done(int result) {
-    QDialog::done(result);
+    ProgramDialog::done(result);
     FormClose();
 }
 
 void TBilledSerieForm::FormClose() {
     ListBox1->clear();
-}
-
-// The chooser has no cancel key: the player leaves it with one of its buttons.
-void TBilledSerieForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        event->accept();
-    else
-        QDialog::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QFrame;
 class QLabel;
@@ -9,7 +9,7 @@ class SortedListBox;
 
 // The picture-series chooser: lists the series folders beside the program and hands the
 // player's choice to the main window through SeriesName and SeriesChosen.
-class TBilledSerieForm : public QDialog {
+class TBilledSerieForm : public ProgramDialog {
     Q_OBJECT
 public:
     explicit TBilledSerieForm(QWidget* parent);
@@ -33,7 +33,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TBilledSerieForm* BilledSerieForm;
