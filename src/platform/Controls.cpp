@@ -1,8 +1,10 @@
 #include "platform/Controls.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <qdrawutil.h>
 
 QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -17,8 +19,33 @@ QLabel* CreateCounter(QWidget* parent, QPoint position) {
     return counter;
 }
 
+namespace {
+
+// A progress bar drawn plainly: a sunken box filled from the left. The style's own bar is drawn
+// with rounded, smoothed edges, which is slow for bars that step many times a second and paint
+// at once at every step.
+class PlainProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect box = rect();
+        qDrawShadePanel(&painter, box, palette(), true, 1);
+        const QRect inside = box.adjusted(1, 1, -1, -1);
+        const int span = maximum() - minimum();
+        const int filled = span > 0 ? inside.width() * (value() - minimum()) / span : 0;
+        painter.fillRect(inside, palette().color(QPalette::Base));
+        painter.fillRect(QRect(inside.topLeft(), QSize(filled, inside.height())),
+                         palette().color(QPalette::Highlight));
+    }
+};
+
+} // namespace
+
 QProgressBar* CreateProgressBar(QWidget* parent, const QRect& geometry, int maximum) {
-    auto* bar = new QProgressBar(parent);
+    auto* bar = new PlainProgressBar(parent);
     bar->setGeometry(geometry);
     bar->setRange(0, maximum);
     bar->setValue(0);
