@@ -2,6 +2,7 @@
 // shuffle and the progress bar's repaints. The deal is to take under 2 ms (median) with the 24
 // small pictures.
 
+#include "BenchWindow.h"
 #include "app/AppWindows.h"
 #include "game/GameRandom.h"
 #include "game/Shuffle.h"
@@ -38,19 +39,6 @@ QStringList DealtPictureFiles(const TGameState& game) {
         paths.append(CardPicturePath(game.ProgramDir, folder, fileNumber));
     }
     return paths;
-}
-
-// A deal that cannot load its pictures opens a modal message and the chooser, which would stop
-// the benchmark, so the files are checked first; only their presence, to leave the image
-// reader's start-up to the first deal.
-bool HasSmallPictures(const TGameState& game) {
-    const QString folder =
-        FindEntryIgnoringAsciiCase(game.ProgramDir, game.SeriesName, EntryKind::Folder);
-    for (int picture = 1; picture <= kCardsPerDeck; ++picture) {
-        if (!QFile::exists(CardPicturePath(game.ProgramDir, folder, picture + game.PictureOffset)))
-            return false;
-    }
-    return true;
 }
 
 // The first deal of the process, which also pays for Qt's one-time start-ups.
@@ -134,15 +122,8 @@ int main(int argc, char** argv) {
     ApplyAppLook(app);
     AppWindows windows(QStringLiteral(KAVOLI_GAME_DIR "/kavoli"));
 
-    // Cleared before the window is shown: its first activation would open the modal chooser.
-    Form1->GameState.FirstActivation = false;
-    Form1->GameState.SeriesName = QStringLiteral("DYR");
-    if (!HasSmallPictures(Form1->GameState)) {
-        std::fprintf(stderr, "bench_deal: the series DYR is missing in %s\n", KAVOLI_GAME_DIR);
+    if (!ShowMainWindowWithSeries("bench_deal"))
         return 1;
-    }
-    Form1->show();
-    QCoreApplication::processEvents();
 
     const long firstDeal = std::lround(FirstDealMicroseconds());
     QCoreApplication::processEvents();

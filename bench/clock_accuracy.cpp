@@ -2,6 +2,7 @@
 // the ideal 100 steps, and how late each step comes. At a step of 1000 ms the clock is to keep
 // within 1 % of its ideal 100 seconds.
 
+#include "BenchWindow.h"
 #include "app/AppWindows.h"
 #include "game/Shuffle.h"
 #include "game/vend.h"
@@ -62,16 +63,6 @@ public:
 private:
     QTimer m_timer;
 };
-
-bool HasSmallPictures(const TGameState& game) {
-    const QString folder =
-        FindEntryIgnoringAsciiCase(game.ProgramDir, game.SeriesName, EntryKind::Folder);
-    for (int picture = 1; picture <= kCardsPerDeck; ++picture) {
-        if (!QFile::exists(CardPicturePath(game.ProgramDir, folder, picture + game.PictureOffset)))
-            return false;
-    }
-    return true;
-}
 
 // Deals a game with the given clock step and lets the clock run out. False when the clock did
 // not reach 100 in twice its ideal time (plus some slack).
@@ -187,15 +178,8 @@ int main(int argc, char** argv) {
     ApplyAppLook(app);
     AppWindows windows(QStringLiteral(KAVOLI_GAME_DIR "/kavoli"));
 
-    // Cleared before the window is shown: its first activation would open the modal chooser.
-    Form1->GameState.FirstActivation = false;
-    Form1->GameState.SeriesName = QStringLiteral("DYR");
-    if (!HasSmallPictures(Form1->GameState)) {
-        std::fprintf(stderr, "clock_accuracy: the series DYR is missing in %s\n", KAVOLI_GAME_DIR);
+    if (!ShowMainWindowWithSeries("clock_accuracy"))
         return 1;
-    }
-    Form1->show();
-    QCoreApplication::processEvents();
 
     PrintLoad();
     for (const int stepMs : stepLengths) {

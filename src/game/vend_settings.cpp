@@ -23,30 +23,6 @@ constexpr int kLargeLayoutPanelHeight = 28;
 constexpr int kSmallClockBarWidth = 564;
 constexpr int kLargeClockBarWidth = 680;
 
-QGroupBox* CreateGroupBox(QWidget* parent, const QRect& geometry, const QString& caption) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setGeometry(geometry);
-    return box;
-}
-
-QSlider* CreateTrackBar(QWidget* parent, const QRect& geometry, int minimum, int maximum,
-                        int tickInterval) {
-    auto* bar = new QSlider(Qt::Horizontal, parent);
-    bar->setGeometry(geometry);
-    bar->setRange(minimum, maximum);
-    bar->setTickInterval(tickInterval);
-    bar->setTickPosition(QSlider::TicksBelow);
-    return bar;
-}
-
-QRadioButton* CreateRadioButton(QWidget* parent, const QRect& geometry, const QString& caption,
-                                const QString& hint) {
-    auto* button = new QRadioButton(caption, parent);
-    button->setGeometry(geometry);
-    button->setToolTip(hint);
-    return button;
-}
-
 } // namespace
 
 void TForm1::CreateSettingsPanel() {

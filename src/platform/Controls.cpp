@@ -1,9 +1,12 @@
 #include "platform/Controls.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <qdrawutil.h>
 
 QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text) {
@@ -65,6 +68,30 @@ QPushButton* CreateGlyphButton(QWidget* parent, const QRect& geometry, Glyph gly
 QPushButton* CreateTextButton(QWidget* parent, const QRect& geometry, const QString& caption,
                               const QString& hint) {
     auto* button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setToolTip(hint);
+    return button;
+}
+
+QGroupBox* CreateGroupBox(QWidget* parent, const QRect& geometry, const QString& caption) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QSlider* CreateTrackBar(QWidget* parent, const QRect& geometry, int minimum, int maximum,
+                        int tickInterval) {
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setGeometry(geometry);
+    bar->setRange(minimum, maximum);
+    bar->setTickInterval(tickInterval);
+    bar->setTickPosition(QSlider::TicksBelow);
+    return bar;
+}
+
+QRadioButton* CreateRadioButton(QWidget* parent, const QRect& geometry, const QString& caption,
+                                const QString& hint) {
+    auto* button = new QRadioButton(caption, parent);
     button->setGeometry(geometry);
     button->setToolTip(hint);
     return button;

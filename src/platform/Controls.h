@@ -5,9 +5,12 @@
 
 #include "platform/Glyphs.h"
 
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
+class QSlider;
 class QWidget;
 
 // Controls at their designed place and size, set up the way every window of the program wants
@@ -28,3 +31,12 @@ QPushButton* CreateGlyphButton(QWidget* parent, const QRect& geometry, Glyph gly
 // A button with a text caption.
 QPushButton* CreateTextButton(QWidget* parent, const QRect& geometry, const QString& caption,
                               const QString& hint);
+
+QGroupBox* CreateGroupBox(QWidget* parent, const QRect& geometry, const QString& caption);
+
+// A horizontal track bar with its ticks below.
+QSlider* CreateTrackBar(QWidget* parent, const QRect& geometry, int minimum, int maximum,
+                        int tickInterval);
+
+QRadioButton* CreateRadioButton(QWidget* parent, const QRect& geometry, const QString& caption,
+                                const QString& hint);
