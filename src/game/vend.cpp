@@ -159,7 +159,7 @@ void TForm1::FormCreate() {
     GameState.PictureOffset = 12;
     GameState.LayoutChanged = false;
     TrackBar2->setValue(kDefaultDifficulty);
-    Timer2->setInterval(TrackBar2->value() * kClockMsPerDifficulty);
+    TrackBar2Change();
     ResetClockDisplay();
     SetPanel3Height(0);
     GameState.FirstPick = 0;

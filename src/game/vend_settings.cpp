@@ -144,13 +144,13 @@ void TForm1::TrackBar2Change() {
 }
 
 void TForm1::BitBtn5Click() {
-    Timer1->setInterval(kDefaultSpeed * kTurnBackMsPerSpeed);
     TrackBar1->setValue(kDefaultSpeed);
+    TrackBar1Change();
 }
 
 void TForm1::BitBtn10Click() {
     TrackBar2->setValue(kDefaultDifficulty);
-    Timer2->setInterval(TrackBar2->value() * kClockMsPerDifficulty);
+    TrackBar2Change();
 }
 
 void TForm1::BitBtn8Click() {
