@@ -11,15 +11,18 @@ shots=$PWD/e2e_first_game
 work=
 
 fail() {
-  if [[ -s $work/kavoli.log ]]; then
-    echo "--- program output ---" >&2
-    cat "$work/kavoli.log" >&2
-  fi
+  local log
+  for log in xvfb kavoli; do
+    if [[ -s $work/$log.log ]]; then
+      echo "--- $log output ---" >&2
+      cat "$work/$log.log" >&2
+    fi
+  done
   echo "FAIL: $*" >&2
   exit 1
 }
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xauth mcookie xdotool import convert; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
 done
 [[ -x $game_dir/kavoli ]] || fail "no program at $game_dir/kavoli"
@@ -58,17 +61,39 @@ before() { awk -v n="$(now)" -v d="$1" 'BEGIN { exit !(n < d) }'; }
 # Prints the time SECONDS from now.
 later() { awk -v n="$(now)" -v s="$1" 'BEGIN { printf "%.6f", n + s }'; }
 
-# Xvfb picks a free display itself and writes its number to fd 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$(later 10)
-until [[ -s $work/display ]]; do
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  before "$deadline" || fail "Xvfb did not report a display within 10 s"
-  sleep 0.05
+# The server runs on a display number drawn at random, with a cookie of its own,
+# so that another X server on this machine (a desktop, another test run sharing
+# /tmp or the abstract socket names) can neither block nor answer for it. Each
+# try must end in a real client connection before the game starts.
+start_xvfb() {  # start_xvfb DISPLAY_NUMBER: succeeds once a client can connect
+  local number=$1
+  : >"$work/xauth"
+  xauth -q -f "$work/xauth" add ":$number" . "$(mcookie)"
+  : >"$work/display"
+  Xvfb ":$number" -displayfd 3 -auth "$work/xauth" -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  local deadline
+  deadline=$(later 10)
+  # Xvfb writes the display number to fd 3 once it is ready.
+  until [[ -s $work/display ]]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    before "$deadline" || return 1
+    sleep 0.05
+  done
+  export DISPLAY=:$number XAUTHORITY=$work/xauth
+  [[ $(xdotool getdisplaygeometry 2>>"$work/xvfb.log") == "1024 768" ]]
+}
+
+for attempt in 1 2 3; do
+  number=$((1000 + RANDOM % 49000))
+  start_xvfb "$number" && break
+  (( attempt < 3 )) || fail "no X server could be started and reached (last on :$number)"
+  echo "Xvfb on :$number failed, trying another display:" >&2
+  cat "$work/xvfb.log" >&2
+  stop "$xvfb_pid"
+  xvfb_pid=
 done
-display=$(tr -dc 0-9 <"$work/display")
-export DISPLAY=:$display
 echo "display $DISPLAY"
 
 # A copy of the program folder, so the real one's Top.lst is never touched.
