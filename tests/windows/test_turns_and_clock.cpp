@@ -76,7 +76,8 @@ void TestTurnsAndClock::aPairStaysFaceUp() {
 }
 
 void TestTurnsAndClock::aMismatchTurnsBackAfterTheDelay() {
-    Form1->Timer1->setInterval(200);
+    // Long enough that a busy machine cannot let the delay run out during the first look.
+    Form1->Timer1->setInterval(1000);
     const int a = CardsOfPicture(1).first;
     const int b = CardsOfPicture(2).second;
     ClickCard(a);
