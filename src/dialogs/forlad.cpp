@@ -4,7 +4,6 @@
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 

@@ -17,7 +17,6 @@
 #include "series/billede.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>

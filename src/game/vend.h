@@ -138,8 +138,8 @@ private:
     void DockPanels();
     void SetPanel3Height(int height);
     bool SettingsPanelOpen() const;
-    void SwitchToSmallLayout();
-    void SwitchToLargeLayout();
+    void MoveSlots(int direction, QSize slotSize, int imageSide);
+    void SwitchLayout(bool large);
     void ShowMusicSwitchedOn(bool on);
 
     void EndGame();

@@ -115,9 +115,9 @@ void TForm1::BitBtn11Click() {
     TGameState& state = GameState;
     if (state.LayoutChanged) {
         if (RadioButton1->isChecked() && state.PictureOffset == 0)
-            SwitchToSmallLayout();
+            SwitchLayout(false);
         else if (RadioButton2->isChecked() && state.PictureOffset == 12)
-            SwitchToLargeLayout();
+            SwitchLayout(true);
     }
     if (state.PictureOffset != 0) {
         SetPanel3Height(0);
@@ -176,39 +176,35 @@ void TForm1::RadioButton2Click() {
     GameState.LayoutChanged = true;
 }
 
-// The slots move relative to where they stand: each layout only ever follows the other.
 void TForm1::ApplySmallLayout() {
-    for (int card = 1; card <= kCardCount; ++card) {
-        CardSlot* slot = GroupBox[card];
-        slot->setGeometry(QRect(slot->pos() - SmallLayoutShift(card), kSmallSlotSize));
-        Image[card]->resize(kSmallImageSide, kSmallImageSide);
-    }
+    MoveSlots(-1, kSmallSlotSize, kSmallImageSide);
 }
 
 void TForm1::ApplyLargeLayout() {
+    MoveSlots(+1, kLargeSlotSize, kLargeImageSide);
+}
+
+// The slots move relative to where they stand, by the small layout's shift forwards (+1) or
+// back (-1): each layout only ever follows the other.
+void TForm1::MoveSlots(int direction, QSize slotSize, int imageSide) {
     for (int card = 1; card <= kCardCount; ++card) {
         CardSlot* slot = GroupBox[card];
-        slot->setGeometry(QRect(slot->pos() + SmallLayoutShift(card), kLargeSlotSize));
-        Image[card]->resize(kLargeImageSide, kLargeImageSide);
+        slot->setGeometry(QRect(slot->pos() + direction * SmallLayoutShift(card), slotSize));
+        Image[card]->resize(imageSide, imageSide);
     }
 }
 
-void TForm1::SwitchToSmallLayout() {
-    ApplySmallLayout();
-    ProgressBar2->resize(kSmallClockBarWidth, ProgressBar2->height());
-    ProgressBar3->show();
-    StatusBar2->show();
-    StatusBar1->hide();
-    PlaceAtScreenTopLeft(this, kSmallClientSize);
-    GameState.PictureOffset = 12;
-}
-
-void TForm1::SwitchToLargeLayout() {
-    ApplyLargeLayout();
-    ProgressBar2->resize(kLargeClockBarWidth, ProgressBar2->height());
-    ProgressBar3->hide();
-    StatusBar2->hide();
-    StatusBar1->show();
-    PlaceAtScreenTopLeft(this, kLargeClientSize);
-    GameState.PictureOffset = 0;
+// The large layout shows the clock's count in the settings strip under a wider bar; the small
+// one shows it in the tool bar, with a clock bar on the board.
+void TForm1::SwitchLayout(bool large) {
+    if (large)
+        ApplyLargeLayout();
+    else
+        ApplySmallLayout();
+    ProgressBar2->resize(large ? kLargeClockBarWidth : kSmallClockBarWidth, ProgressBar2->height());
+    ProgressBar3->setVisible(!large);
+    StatusBar2->setVisible(!large);
+    StatusBar1->setVisible(large);
+    PlaceAtScreenTopLeft(this, large ? kLargeClientSize : kSmallClientSize);
+    GameState.PictureOffset = large ? 0 : 12;
 }

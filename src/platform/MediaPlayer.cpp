@@ -254,8 +254,7 @@ void MediaPlayer::Stop() {
     Interrupt(notify, NotifyResult::Aborted);
     // A stopped player stays silent until the next open: its audio thread goes, so that it
     // costs no processor time meanwhile. The next open makes a new one.
-    if (m_fluid)
-        m_fluid->driver.reset();
+    m_fluid->driver.reset();
     Succeed(notify);
 }
 

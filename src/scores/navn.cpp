@@ -1,6 +1,7 @@
 #include "scores/navn.h"
 
 #include "game/vend.h"
+#include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
@@ -13,12 +14,6 @@
 
 TNavnForm* NavnForm = nullptr;
 
-namespace {
-
-constexpr int kPaddedWidth = 4;
-
-} // namespace
-
 TNavnForm::TNavnForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowCloseButtonHint,
                     QStringLiteral("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"),
@@ -28,14 +23,12 @@ TNavnForm::TNavnForm(QWidget* parent)
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(rect());
-    Label1 = new QLabel(QStringLiteral("Skriv dit navn:"), Panel1);
-    Label1->setGeometry(8, 23, 89, 17);
+    Label1 = CreateLabel(Panel1, QRect(8, 23, 89, 17), QStringLiteral("Skriv dit navn:"));
     Edit1 = new QLineEdit(Panel1);
     Edit1->setGeometry(96, 20, 297, 21);
     Edit1->setMaxLength(kMaxNameLength);
-    Button1 = new QPushButton(QStringLiteral("Færdig"), Panel1);
-    Button1->setGeometry(400, 18, 73, 25);
-    Button1->setToolTip(QStringLiteral("Færdig med, at skrive dit navn"));
+    Button1 = CreateTextButton(Panel1, QRect(400, 18, 73, 25), QStringLiteral("Færdig"),
+                               QStringLiteral("Færdig med, at skrive dit navn"));
     Button1->setDefault(true);
     setTabOrder(Edit1, Button1);
 
@@ -71,8 +64,6 @@ void TNavnForm::Edit1Enter() {
 void TNavnForm::Button1Click() {
     TGameState& state = Form1->GameState;
     state.PlayerName = CleanPlayerName(Edit1->text());
-    state.ScorePoints = state.ScorePoints.rightJustified(kPaddedWidth, u'0');
-    state.ScoreGrade = state.ScoreGrade.rightJustified(kPaddedWidth, u'0');
     const QString line = EntryLine(state.ScorePoints, state.ScoreGrade, state.PlayerName);
     // After a failed save the entry is in the list already; pressing again must not double it.
     if (line != m_unsavedLine)

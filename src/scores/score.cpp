@@ -1,8 +1,8 @@
 #include "scores/score.h"
 
 #include "game/vend.h"
+#include "platform/Controls.h"
 #include "platform/EventGuard.h"
-#include "platform/Glyphs.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
 #include "series/SeriesFolders.h"
@@ -22,15 +22,11 @@ TScoreForm::TScoreForm(QWidget* parent)
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(rect());
-    Label2 = new QLabel(QStringLiteral("Point    Grad     Navn"), Panel1);
-    Label2->setGeometry(16, 16, 289, 16);
+    Label2 = CreateLabel(Panel1, QRect(16, 16, 289, 16), QStringLiteral("Point    Grad     Navn"));
     ListBox1 = new SortedListBox(Panel1);
     ListBox1->setGeometry(16, 32, 289, 105);
-    BitBtn1 = new QPushButton(Panel1);
-    BitBtn1->setGeometry(120, 152, 73, 33);
-    BitBtn1->setIcon(DrawGlyph(Glyph::ArrowIntoOval));
-    BitBtn1->setIconSize(DrawGlyph(Glyph::ArrowIntoOval).size());
-    BitBtn1->setToolTip(QStringLiteral("Tilbage til spillet"));
+    BitBtn1 = CreateGlyphButton(Panel1, QRect(120, 152, 73, 33), Glyph::ArrowIntoOval,
+                                QStringLiteral("Tilbage til spillet"));
     BitBtn1->setDefault(true);
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
@@ -71,8 +67,6 @@ QString TopListPath() {
 }
 
 void LoadScoreList() {
-    ScoreForm->ListBox1->clear();
     const QString path = TopListPath();
-    if (QFileInfo::exists(path))
-        ScoreForm->ListBox1->LoadSorted(LoadTopList(path));
+    ScoreForm->ListBox1->LoadSorted(QFileInfo::exists(path) ? LoadTopList(path) : QStringList());
 }

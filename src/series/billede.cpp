@@ -1,15 +1,16 @@
 #include "series/billede.h"
 
 #include "game/vend.h"
+#include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/SortedListBox.h"
 #include "series/SeriesFolders.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 
 TBilledSerieForm* BilledSerieForm = nullptr;
 
@@ -21,17 +22,14 @@ TBilledSerieForm::TBilledSerieForm(QWidget* parent)
     Panel4 = new QFrame(this);
     Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel4->setGeometry(rect());
-    Label1 = new QLabel(QStringLiteral("Vælg BilledeSerie"), Panel4);
-    Label1->setGeometry(8, 7, 169, 16);
+    Label1 = CreateLabel(Panel4, QRect(8, 7, 169, 16), QStringLiteral("Vælg BilledeSerie"));
     ListBox1 = new SortedListBox(Panel4);
     ListBox1->setGeometry(8, 24, 169, 73);
     ListBox1->setToolTip(QStringLiteral("Dobbeltklik på billedserien"));
-    BitBtn1 = new QPushButton(QStringLiteral("Fortryd"), Panel4);
-    BitBtn1->setGeometry(23, 112, 65, 22);
-    BitBtn1->setToolTip(QStringLiteral("Behold den indlæste billedeserie"));
-    Button1 = new QPushButton(QStringLiteral("Vælg"), Panel4);
-    Button1->setGeometry(96, 112, 65, 22);
-    Button1->setToolTip(QStringLiteral("Indlæs den valgte billedeserie"));
+    BitBtn1 = CreateTextButton(Panel4, QRect(23, 112, 65, 22), QStringLiteral("Fortryd"),
+                               QStringLiteral("Behold den indlæste billedeserie"));
+    Button1 = CreateTextButton(Panel4, QRect(96, 112, 65, 22), QStringLiteral("Vælg"),
+                               QStringLiteral("Indlæs den valgte billedeserie"));
     Button1->setDefault(true);
     setTabOrder(ListBox1, BitBtn1);
     setTabOrder(BitBtn1, Button1);
@@ -58,11 +56,14 @@ void TBilledSerieForm::FormActivate() {
     SeriesAvailable = true;
     Button1->setEnabled(true);
 
-    ForEachFolderEntry(Form1->GameState.ProgramDir, [this](const QString& name, bool isFolder) {
+    QSet<QString> listedNames;
+    ForEachFolderEntry(Form1->GameState.ProgramDir, [&](const QString& name, bool isFolder) {
         const QString listed = SeriesListingName(name, isFolder);
         // Folders whose names differ only in case are one series.
-        if (!listed.isEmpty() && !ListBox1->Lines().contains(listed))
+        if (!listed.isEmpty() && !listedNames.contains(listed)) {
+            listedNames.insert(listed);
             ListBox1->AddSorted(listed);
+        }
         // Lets waiting events (the clock, the music) be handled while a large folder is read;
         // the player's input waits until the list is whole.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -3,6 +3,7 @@
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 #include "platform/SortedListBox.h"
+#include "series/SeriesFolders.h"
 #include "series/billede.h"
 
 #include <QApplication>
@@ -137,6 +138,12 @@ void GameUnderTest::Activate() {
     Form1->activateWindow();
     QTRY_VERIFY(!Form1->GameState.FirstActivation);
     WaitUntilSettled();
+}
+
+void GameUnderTest::ActivateWithSeries(const QString& seriesFolder) {
+    folder.AddSeries(seriesFolder);
+    answers.Then(ChooseSeries(UpperCaseAscii(seriesFolder)));
+    Activate();
 }
 
 void GameUnderTest::WaitUntilSettled() {

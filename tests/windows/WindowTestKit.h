@@ -68,15 +68,19 @@ struct GameUnderTest {
     GameUnderTest();
     ~GameUnderTest();
 
+    // Creates the windows without showing any.
+    void Create();
     // Shows the main window and waits until its first activation has run its course.
     void Activate();
+    // Writes the series `folder`, chooses it when the first activation opens the chooser, and
+    // waits until its board is dealt.
+    void ActivateWithSeries(const QString& folder);
     // Waits until every answer is given and no modal window is open.
     void WaitUntilSettled();
 
     TestProgramFolder folder;
     ModalAnswers answers;
     std::unique_ptr<AppWindows> windows;
-    void Create();
 };
 
 // Playing the dealt board.

@@ -61,9 +61,7 @@ private:
 
 void TestHighScores::init() {
     m_game = std::make_unique<GameUnderTest>();
-    m_game->folder.AddSeries("Dyr");
-    m_game->answers.Then(ChooseSeries("DYR"));
-    m_game->Activate();
+    m_game->ActivateWithSeries("Dyr");
 }
 
 void TestHighScores::cleanup() {

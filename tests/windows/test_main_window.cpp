@@ -214,9 +214,7 @@ void TestMainWindow::firstActivationWithoutSeriesLeavesAnEmptyBoard() {
 
 void TestMainWindow::laterActivationsDoNothing() {
     GameUnderTest game;
-    game.folder.AddSeries("Dyr");
-    game.answers.Then(ChooseSeries("DYR"));
-    game.Activate();
+    game.ActivateWithSeries("Dyr");
     const Deck dealt = Form1->GameState.DeckA;
     Form1->move(Form1->pos() + QPoint(30, 20));
     const QPoint moved = Form1->pos();
@@ -237,9 +235,7 @@ void TestMainWindow::laterActivationsDoNothing() {
 // each fifth picture, so the bar is full once card 20's picture is in.
 void TestMainWindow::dealStepsTheBarTo40AfterCard20() {
     GameUnderTest game;
-    game.folder.AddSeries("Dyr");
-    game.answers.Then(ChooseSeries("DYR"));
-    game.Activate();
+    game.ActivateWithSeries("Dyr");
 
     QList<qint64> before;
     for (int card = 1; card <= kCardCount; ++card)
@@ -350,9 +346,7 @@ void TestMainWindow::largeLayoutLoadsTheLargeFiles() {
 
 void TestMainWindow::newDealRestartsTheClockCount() {
     GameUnderTest game;
-    game.folder.AddSeries("Dyr");
-    game.answers.Then(ChooseSeries("DYR"));
-    game.Activate();
+    game.ActivateWithSeries("Dyr");
     Form1->ProgressBar2->setValue(37);
     Form1->ProgressBar3->setValue(37);
 
@@ -366,9 +360,7 @@ void TestMainWindow::newDealRestartsTheClockCount() {
 
 void TestMainWindow::newDealWithClockOffLeavesClockStopped() {
     GameUnderTest game;
-    game.folder.AddSeries("Dyr");
-    game.answers.Then(ChooseSeries("DYR"));
-    game.Activate();
+    game.ActivateWithSeries("Dyr");
     Form1->GameState.ClockOff = true;
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
@@ -379,9 +371,7 @@ void TestMainWindow::newDealWithClockOffLeavesClockStopped() {
 
 void TestMainWindow::choosingDuringPlayPausesTheClock() {
     GameUnderTest game;
-    game.folder.AddSeries("Dyr");
-    game.answers.Then(ChooseSeries("DYR"));
-    game.Activate();
+    game.ActivateWithSeries("Dyr");
     const Deck dealt = Form1->GameState.DeckA;
 
     game.answers.Then([](QWidget* chooser) {
@@ -417,9 +407,7 @@ void TestMainWindow::choosingDuringPlayDealsTheNewSeries() {
 
 void TestMainWindow::closingTheWindowStopsTheClock() {
     GameUnderTest game;
-    game.folder.AddSeries("Dyr");
-    game.answers.Then(ChooseSeries("DYR"));
-    game.Activate();
+    game.ActivateWithSeries("Dyr");
     QVERIFY(Form1->Timer2->isActive());
     QVERIFY(Form1->close());
     QVERIFY(!Form1->Timer2->isActive());

@@ -59,9 +59,7 @@ private:
 
 void TestSettings::init() {
     m_game = std::make_unique<GameUnderTest>();
-    m_game->folder.AddSeries("Dyr");
-    m_game->answers.Then(ChooseSeries("DYR"));
-    m_game->Activate();
+    m_game->ActivateWithSeries("Dyr");
     QVERIFY(Form1->Timer2->isActive());
 }
 

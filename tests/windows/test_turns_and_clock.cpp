@@ -49,9 +49,7 @@ private:
 
 void TestTurnsAndClock::init() {
     m_game = std::make_unique<GameUnderTest>();
-    m_game->folder.AddSeries("Dyr");
-    m_game->answers.Then(ChooseSeries("DYR"));
-    m_game->Activate();
+    m_game->ActivateWithSeries("Dyr");
     Form1->Timer1->setInterval(30);
 }
 
