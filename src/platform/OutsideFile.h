@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files of the program folder are the player's to fill, and on a shared computer anybody's:
+// a picture, Top.lst or a track may be a FIFO, a link to a device or a file that grows while it
+// is read. Every reader of such a file goes through here: only regular files are opened (a
+// symbolic link to one is fine), without waiting for a writer, and no more than a bounded
+// number of bytes is read, whatever size the file reports.
+
+enum class OutsideFileFailure {
+    None,
+    Missing,    // no entry of that name
+    NotRegular, // a folder, FIFO, socket or device
+    Unreadable, // no permission, or a read error
+    TooLarge,   // more bytes than the caller's limit
+};
+
+struct OutsideFileRead {
+    QByteArray bytes; // the whole file; empty on failure
+    OutsideFileFailure failure = OutsideFileFailure::None;
+
+    bool Ok() const { return failure == OutsideFileFailure::None; }
+};
+
+// Reads the regular file at `path` whole, if it holds at most `maxBytes` bytes.
+OutsideFileRead ReadOutsideFile(const QString& path, qint64 maxBytes);
