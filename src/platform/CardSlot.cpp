@@ -114,20 +114,26 @@ void CardSlot::focusInEvent(QFocusEvent* event) {
     QGroupBox::focusInEvent(event);
 }
 
-void CardSlot::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+// The keys come before the group box's own handling, which would take Space for itself.
+bool CardSlot::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QGroupBox::event(event);
+}
+
+bool CardSlot::HandleKey(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (!plain || !(click || IsArrow(key))) {
-        QGroupBox::keyPressEvent(event);
-        return;
-    }
+    if (!plain || !(click || IsArrow(key)))
+        return false;
     m_focusFromMouse = false;
     update();
     if (IsArrow(key))
         emit arrowPressed(Qt::Key(key));
-    else if (!event->isAutoRepeat())
+    else if (!event.isAutoRepeat())
         emit clicked();
+    return true;
 }
 
 void CardSlot::mousePressEvent(QMouseEvent* event) {

@@ -38,14 +38,15 @@ signals:
     void arrowPressed(Qt::Key arrow);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool HandleKey(const QKeyEvent& key);
     QList<CardSlot*> BoardSlots() const;
     void AnnounceNameIfChanged();
 
