@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPictures = 12;
@@ -15,12 +17,13 @@ QStringList ParsePictureNames(const QByteArray& bytes) {
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return {};
+    QList<QStringView> lines = QStringView(text).split(u'\n');
+    // A line end closes the last line; it starts none.
+    if (lines.last().isEmpty())
+        lines.removeLast();
     QStringList names;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (names.size() == kPictures)
-            break;
+    for (const QStringView line : lines.first(std::min<qsizetype>(lines.size(), kPictures)))
         names.append(line.trimmed().toString());
-    }
     return names;
 }
 
