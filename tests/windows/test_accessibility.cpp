@@ -54,6 +54,7 @@ private slots:
     void clockCounterSaysTheTime();
     void cardNamesFollowTheTurns();
     void theFocusedCardTurnsByItsKey();
+    void aScreenReaderPressesACardAsAClickDoes();
     void pictureNamesComeFromTheSeriesFolder_data();
     void pictureNamesComeFromTheSeriesFolder();
 
@@ -188,6 +189,29 @@ void TestAccessibility::theFocusedCardTurnsByItsKey() {
     QTest::keyClick(first, Qt::Key_Space);
     QCOMPARE(accessible->text(QAccessible::Name),
              QStringLiteral("Kort 1: billede %1").arg(Form1->GameState.PictureOfCard(1)));
+}
+
+void TestAccessibility::aScreenReaderPressesACardAsAClickDoes() {
+    m_game->ActivateWithSeries("Dyr");
+    // Long enough that the delay cannot run out during the test.
+    Form1->Timer1->setInterval(60000);
+    const auto press = [](int card) {
+        QAccessibleActionInterface* actions =
+            QAccessible::queryAccessibleInterface(Form1->GroupBox[card])->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    };
+    const int a = CardsOfPicture(1).first;
+    const int b = CardsOfPicture(2).second;
+    const int third = CardsOfPicture(3).first;
+    press(a);
+    QVERIFY(Form1->GroupBox[a]->FaceUp());
+    press(b);
+    QVERIFY(Form1->Timer1->isActive());
+    press(third);
+    QVERIFY2(!Form1->GroupBox[third]->FaceUp(), "no third card during the turn-back delay");
+    Form1->Timer1->stop();
 }
 
 void TestAccessibility::pictureNamesComeFromTheSeriesFolder_data() {
