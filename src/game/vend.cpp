@@ -13,11 +13,13 @@
 #include "scores/TopList.h"
 #include "scores/navn.h"
 #include "scores/score.h"
+#include "series/PictureNames.h"
 #include "series/SeriesFolders.h"
 #include "series/billede.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -79,7 +81,7 @@ void TForm1::CreateToolBar() {
     Label3->setGeometry(63, 4, 150, 14);
     Label3->hide();
     ProgressBar1 = CreateProgressBar(Panel2, QRect(62, 21, 150, 12), 33);
-    StatusBar2 = CreateCounter(Panel2, QPoint(577, 11));
+    StatusBar2 = CreateCounter(Panel2, QPoint(577, 11), ClockCounterName());
 
     const struct {
         QPushButton*& button;
@@ -112,21 +114,51 @@ void TForm1::CreateToolBar() {
     ConnectGuarded(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     ConnectGuarded(BitBtn14, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
     ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
+    GiveShortcuts();
+}
+
+// The keys that desktop games have for a new game and for quitting; a disabled button's key
+// does nothing.
+void TForm1::GiveShortcuts() {
+    BitBtn1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    BitBtn4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+QString TForm1::ClockCounterName() {
+    return QStringLiteral("Tid: %1 af ") + QString::number(kClockSteps);
 }
 
 void TForm1::CreateBoard() {
     for (int card = 1; card <= kCardCount; ++card) {
-        auto* slot = new CardSlot(Panel1);
+        auto* slot = new CardSlot(Panel1, card, [this, card] { return CardFaceOf(card); });
         const int width = card == kCardCount ? kDesignedLastSlotWidth : kLargeSlotSize.width();
         slot->setGeometry(QRect(LargeSlotPosition(card), QSize(width, kLargeSlotSize.height())));
         auto* image = new QLabel(slot);
         image->setGeometry(QRect(kImageInSlot, QSize(kLargeImageSide, kLargeImageSide)));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->hide();
+        slot->SetPicture(image);
         GroupBox[card] = slot;
         Image[card] = image;
         ConnectGuarded(slot, &CardSlot::clicked, this, [this, card] { GroupBoxClick(card); });
+        connect(slot, &CardSlot::arrowPressed, this,
+                [this, card](Qt::Key arrow) { MoveCardFocus(card, arrow); });
     }
+    GroupBox[1]->MakeBoardTabStop();
+}
+
+void TForm1::MoveCardFocus(int fromCard, Qt::Key arrow) {
+    GroupBox[SlotAfterArrow(fromCard, arrow)]->setFocus(Qt::OtherFocusReason);
+}
+
+// A face-up card's pair is found when its partner lies face up too: two different cards face
+// up are the turn being played, and a partner face up by itself is impossible.
+CardFace TForm1::CardFaceOf(int card) const {
+    const int picture = GameState.PictureOfCard(card);
+    if (picture == 0)
+        return {};
+    const int partner = GameState.PartnerOf(card);
+    return {PictureName(m_pictureNames, picture), partner != 0 && GroupBox[partner]->FaceUp()};
 }
 
 void TForm1::CreateMediaPlayer(MediaPlayer::Output output) {
@@ -283,6 +315,15 @@ void TForm1::NewGame() {
         if (!GameState.SeriesChosen)
             return;
     }
+    ReadPictureNamesOfSeries();
+    GroupBox[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::ReadPictureNamesOfSeries() {
+    const QString& programDir = GameState.ProgramDir;
+    m_pictureNames = ReadPictureNames(
+        programDir +
+        FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder) + u'/');
 }
 
 // One deal: face down, shuffle, load the pictures, start the clock. False when a picture

@@ -6,12 +6,14 @@
 #include "platform/MediaPlayer.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
 class CardSlot;
+struct CardFace;
 class QAbstractButton;
 class QFrame;
 class QGroupBox;
@@ -135,14 +137,20 @@ private:
     void CreateSettingsPanel();
     void CreateTimers();
     void CreateMediaPlayer(MediaPlayer::Output output);
+    void GiveShortcuts();
     void DockPanels();
     void SetPanel3Height(int height);
     bool SettingsPanelOpen() const;
+    void ShowSettingsControls(bool shown);
     void MoveSlots(int direction, QSize slotSize, int imageSide);
     void SwitchLayout(bool large);
     void ShowMusicSwitchedOn(bool on);
 
     void EndGame();
+    CardFace CardFaceOf(int card) const;
+    void MoveCardFocus(int fromCard, Qt::Key arrow);
+    void ReadPictureNamesOfSeries();
+    static QString ClockCounterName();
     bool DealCards();
     bool LoadCardPictures();
     void StepDealProgress();
@@ -155,6 +163,7 @@ private:
 
     GameRandom m_random;
     QElapsedTimer m_dealPaintClock; // when the deal's bar was last painted
+    QStringList m_pictureNames;     // of the series dealt, as a screen reader says them
 };
 
 extern TForm1* Form1;
