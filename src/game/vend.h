@@ -5,7 +5,6 @@
 #include "game/SlotLayout.h"
 #include "platform/MediaPlayer.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
@@ -145,7 +144,9 @@ private:
     void EndGame();
     bool DealCards();
     bool LoadCardPictures();
-    void StepDealProgress();
+    void ClearBoard();
+    bool GameOnBoard() const;
+    void StartClock();
     void SetLabel3Text(const QString& text);
 
     // Pauses the game clock while `showAndAct` shows a modal window and acts on its answer.
@@ -154,7 +155,6 @@ private:
     void RunModalPausingClock(QAbstractButton* ownButton, const std::function<bool()>& showAndAct);
 
     GameRandom m_random;
-    QElapsedTimer m_dealPaintClock; // when the deal's bar was last painted
 };
 
 extern TForm1* Form1;

@@ -7,10 +7,10 @@
 #include "scores/TopList.h"
 #include "series/SeriesFolders.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 TScoreForm* ScoreForm = nullptr;
 
@@ -35,15 +35,16 @@ TScoreForm::~TScoreForm() {
     ScoreForm = nullptr;
 }
 
-// Every time the list becomes the active window it shows the file as it is now.
-bool TScoreForm::event(QEvent* event) {
-    const bool handled = ProgramDialog::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        RunGuarded([this] { FormActivate(); });
-    return handled;
+// Every opening of the list shows the file as it is then. Only the opening loads it, not each
+// activation: the box that reports an unreadable file gives the activation back on closing.
+void TScoreForm::showEvent(QShowEvent* event) {
+    ProgramDialog::showEvent(event);
+    // A spontaneous showing is the window system's, such as a restore, and no new opening.
+    if (!event->spontaneous())
+        RunGuarded([this] { FormShow(); });
 }
 
-void TScoreForm::FormActivate() {
+void TScoreForm::FormShow() {
     LoadScoreList();
 }
 
@@ -67,6 +68,8 @@ QString TopListPath() {
 }
 
 void LoadScoreList() {
+    // Emptied first, so a file that cannot be read leaves an empty list.
+    ScoreForm->ListBox1->clear();
     const QString path = TopListPath();
     ScoreForm->ListBox1->LoadSorted(QFileInfo::exists(path) ? LoadTopList(path) : QStringList());
 }

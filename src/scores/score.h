@@ -20,14 +20,14 @@ public:
     SortedListBox* ListBox1 = nullptr; // the only copy of the list in memory
     QPushButton* BitBtn1 = nullptr;
 
-    void FormActivate();
+    void FormShow();
     void FormClose();
     void BitBtn1Click();
 
     void done(int result) override;
 
 protected:
-    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TScoreForm* ScoreForm;
@@ -35,5 +35,6 @@ extern TScoreForm* ScoreForm;
 // The high-score file beside the program.
 QString TopListPath();
 
-// Empties the list and fills it from the high-score file, if there is one.
+// Empties the list and fills it from the high-score file, if there is one. Throws FileOpenError
+// when the file is there but cannot be read, and the list stays empty.
 void LoadScoreList();
