@@ -33,7 +33,7 @@ namespace {
 constexpr int kToolBarHeight = 38;
 constexpr int kDealSteps = 40;
 
-// The bar paints itself at once whenever its filled part grows.
+// The bar repaints itself at once, not at the next paint cycle, when the step shows.
 void StepProgressBar(QProgressBar* bar) {
     bar->setValue(bar->value() + 1);
 }
@@ -355,8 +355,8 @@ bool TForm1::LoadCardPictures() {
     return true;
 }
 
-// What a failed deal leaves: no game until a deal succeeds. The cards keep no picture of this
-// deal or the last, the decks are empty as before the first deal, and nothing can end it.
+// What a failed deal leaves: no game until a deal succeeds. No card keeps a picture, of this
+// deal or the last; the decks are empty, as before the first deal; show-all is off.
 void TForm1::ClearBoard() {
     GameState.DeckA.fill(0);
     GameState.DeckB.fill(0);
