@@ -34,8 +34,8 @@ namespace {
 
 constexpr int kToolBarHeight = 38;
 constexpr int kDealSteps = 40;
-constexpr qint64 kFrameMs = 16;
 
+// The bar repaints itself at once, not at the next paint cycle, when the step shows.
 void StepProgressBar(QProgressBar* bar) {
     bar->setValue(bar->value() + 1);
 }
@@ -196,6 +196,8 @@ void TForm1::FormCreate() {
     GameState.FirstPick = 0;
     GameState.SecondPick = 0;
     ApplySmallLayout();
+    // No game is on the board before the first deal.
+    BitBtn2->setEnabled(false);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -272,7 +274,7 @@ void TForm1::RunModalPausingClock(QAbstractButton* ownButton,
     if (!showAndAct())
         return;
     if (!panelHoldsClock && GameState.ClockWasRunning)
-        Timer2->start();
+        StartClock();
     if (ownButton)
         ownButton->setEnabled(true);
     RepaintCards();
@@ -327,10 +329,12 @@ void TForm1::ReadPictureNamesOfSeries() {
 }
 
 // One deal: face down, shuffle, load the pictures, start the clock. False when a picture
-// could not be loaded; the player has been told then.
+// could not be loaded; the player has been told then, and the board holds no game.
 bool TForm1::DealCards() {
     // A turn-back still pending from the last game would hide cards of the new board.
     Timer1->stop();
+    // Stopped until all pictures are in: it must not run out over the failure message.
+    Timer2->stop();
     for (int card = 1; card <= kCardCount; ++card)
         Image[card]->hide();
     Label3->show();
@@ -345,24 +349,21 @@ bool TForm1::DealCards() {
     for (int slot = 0; slot < kCardsPerDeck; ++slot) {
         GameState.DeckA[slot] = 0;
         GameState.DeckB[slot] = 0;
-        StepDealProgress();
+        StepProgressBar(ProgressBar1);
     }
     m_random.Reseed(TimeOfDaySeed());
-    const auto step = [this] { StepDealProgress(); };
+    const auto step = [this] { StepProgressBar(ProgressBar1); };
     ShuffleDeck(GameState.DeckA, m_random, step);
     ShuffleDeck(GameState.DeckB, m_random, step);
 
     const bool loaded = LoadCardPictures();
     if (loaded) {
-        if (GameState.ClockOff)
-            Timer2->stop();
-        else
-            Timer2->start();
+        StartClock();
         BitBtn2->setEnabled(true);
     } else {
+        ClearBoard();
         ShowPlainMessage(QStringLiteral("Fejl ved indlæsning af .BMP filer, fra  kataloget: ") +
                          GameState.SeriesName);
-        Timer2->stop();
     }
 
     ProgressBar1->setValue(0);
@@ -390,19 +391,33 @@ bool TForm1::LoadCardPictures() {
         Image[card]->setPixmap(picture->second);
         Image[card]->resize(picture->second.size());
         if (card % 5 == 0 && card <= 20)
-            StepDealProgress();
+            StepProgressBar(ProgressBar1);
     }
     return true;
 }
 
-void TForm1::StepDealProgress() {
-    StepProgressBar(ProgressBar1);
-    // Painted at once, but no more often than a screen shows frames: a deal from a fast disk
-    // takes a few milliseconds, and forty paints of the bar would cost most of it.
-    if (!m_dealPaintClock.isValid() || m_dealPaintClock.elapsed() >= kFrameMs) {
-        ProgressBar1->repaint();
-        m_dealPaintClock.start();
-    }
+// What a failed deal leaves: no game until a deal succeeds. No card keeps a picture, of this
+// deal or the last; the decks are empty, as before the first deal; show-all is off.
+void TForm1::ClearBoard() {
+    GameState.DeckA.fill(0);
+    GameState.DeckB.fill(0);
+    for (int card = 1; card <= kCardCount; ++card)
+        Image[card]->clear();
+    BitBtn2->setEnabled(false);
+}
+
+// A game is on the board from a successful deal until it ends by its last pair, by show-all or
+// by the clock running out. The decks are empty before the first deal and after a failed one.
+bool TForm1::GameOnBoard() const {
+    return GameState.PictureOfCard(1) != 0 && GameState.PairsFound < kCardsPerDeck &&
+           ProgressBar2->value() < kClockSteps;
+}
+
+// Every start of the game clock comes here: it runs only while a game is on the board, and
+// never while the player has switched it off.
+void TForm1::StartClock() {
+    if (GameOnBoard() && !GameState.ClockOff)
+        Timer2->start();
 }
 
 void TForm1::SetLabel3Text(const QString& text) {
@@ -411,8 +426,8 @@ void TForm1::SetLabel3Text(const QString& text) {
 }
 
 void TForm1::GroupBoxClick(int card) {
-    // While a mismatched pair waits to turn back, no third card turns.
-    if (Timer1->isActive() || Image[card]->isVisible())
+    // Without a game no card turns; while a mismatched pair waits to turn back, no third card.
+    if (!GameOnBoard() || Timer1->isActive() || Image[card]->isVisible())
         return;
     Image[card]->show();
     PickCard(card <= kCardsPerDeck ? card : card - kCardsPerDeck, card);

@@ -5,7 +5,6 @@
 #include "game/SlotLayout.h"
 #include "platform/MediaPlayer.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
@@ -153,7 +152,9 @@ private:
     static QString ClockCounterName();
     bool DealCards();
     bool LoadCardPictures();
-    void StepDealProgress();
+    void ClearBoard();
+    bool GameOnBoard() const;
+    void StartClock();
     void SetLabel3Text(const QString& text);
 
     // Pauses the game clock while `showAndAct` shows a modal window and acts on its answer.
@@ -162,8 +163,7 @@ private:
     void RunModalPausingClock(QAbstractButton* ownButton, const std::function<bool()>& showAndAct);
 
     GameRandom m_random;
-    QElapsedTimer m_dealPaintClock; // when the deal's bar was last painted
-    QStringList m_pictureNames;     // of the series dealt, as a screen reader says them
+    QStringList m_pictureNames; // of the series dealt, as a screen reader says them
 };
 
 extern TForm1* Form1;

@@ -139,8 +139,8 @@ void TForm1::BitBtn11Click() {
     for (QPushButton* button : {BitBtn6, BitBtn1, BitBtn12})
         button->setEnabled(true);
     BitBtn6->setFocus(Qt::TabFocusReason);
-    if (state.ClockWasRunning && state.PairsFound != kCardsPerDeck)
-        Timer2->start();
+    if (state.ClockWasRunning)
+        StartClock();
     if (state.LayoutChanged)
         NewGame();
     state.LayoutChanged = false;

@@ -13,6 +13,9 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +30,22 @@ ModalAnswers::Answer EnterName(const QString& name) {
         NavnForm->Edit1->setText(name);
         QTest::keyClick(NavnForm->Edit1, Qt::Key_Return);
     };
+}
+
+// Puts a Top.lst that is there but cannot be used: "folder" (a folder of that name), "no read
+// permission" or "malformed entry". False where that cannot be made: root reads any file.
+bool PutUnusableTopList(TestProgramFolder& folder, const QString& how) {
+    if (how == "folder") {
+        folder.AddFolder("Top.lst");
+    } else if (how == "no read permission") {
+        if (geteuid() == 0)
+            return false;
+        folder.AddFile("Top.lst", "0040   0100     A\r\n");
+        QFile::setPermissions(folder.Dir() + "Top.lst", QFile::WriteOwner);
+    } else {
+        folder.AddFile("Top.lst", "0040   0100     A\r\nabc   0100     B\r\n");
+    }
+    return true;
 }
 
 ModalAnswers::Answer CloseNameDialog() {
@@ -47,10 +66,13 @@ private slots:
     void firstResultCreatesTheFileAndShowsTheList();
     void admission_data();
     void admission();
-    void malformedEntryReportsAndKeepsTheFinalCount();
+    void errorInTheCheckAdmitsNothingAndKeepsTheFinalCount_data();
+    void errorInTheCheckAdmitsNothingAndKeepsTheFinalCount();
     void failedSaveKeepsTheDialogOpen();
     void secondResultOffersThePreviousName();
     void toolBarShowsTheListModallyAndPausesTheClock();
+    void unreadableListShowsOneErrorAndCloses_data();
+    void unreadableListShowsOneErrorAndCloses();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -115,14 +137,31 @@ void TestHighScores::admission() {
     QCOMPARE(Form1->GameState.ScorePoints.isEmpty(), !admitted);
 }
 
-void TestHighScores::malformedEntryReportsAndKeepsTheFinalCount() {
-    m_game->folder.AddFile("Top.lst", "0040   0100     A\r\nabc   0100     B\r\n");
-    QString error;
-    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&error));
+void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount_data() {
+    QTest::addColumn<QString>("topList");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("malformed entry") << "malformed entry"
+                                     << "'abc' is not a valid integer value.";
+    QTest::newRow("folder") << "folder"
+                            << "Cannot open file %1Top.lst.";
+    QTest::newRow("no read permission") << "no read permission"
+                                        << "Cannot open file %1Top.lst.";
+}
+
+// One error box, no name dialog, and the end of the game stops there: the count stays.
+void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount() {
+    QFETCH(QString, topList);
+    QFETCH(QString, error);
+    if (!PutUnusableTopList(m_game->folder, topList))
+        QSKIP("Running as root, which reads a file without read permission");
+    QString shown;
+    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&shown));
     FinishGameAt(50);
-    QCOMPARE(error, QStringLiteral("'abc' is not a valid integer value."));
+    QCOMPARE(shown, error.arg(m_game->folder.Dir()));
+    QVERIFY(Form1->GameState.ScorePoints.isEmpty());
     QCOMPARE(Form1->ProgressBar2->value(), 50);
     QCOMPARE(Form1->GameState.PairsFound, 12);
+    QVERIFY(!Form1->Timer2->isActive());
 }
 
 void TestHighScores::failedSaveKeepsTheDialogOpen() {
@@ -187,6 +226,48 @@ void TestHighScores::toolBarShowsTheListModallyAndPausesTheClock() {
     QVERIFY(Form1->BitBtn13->isEnabled());
     QVERIFY(!ScoreForm->isVisible());
     QCOMPARE(ScoreForm->ListBox1->count(), 0);
+}
+
+void TestHighScores::unreadableListShowsOneErrorAndCloses_data() {
+    QTest::addColumn<QString>("topList");
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("folder, closed by its button") << "folder"
+                                                  << "button";
+    QTest::newRow("folder, closed by Enter") << "folder"
+                                             << "Enter";
+    QTest::newRow("folder, closed by the close box") << "folder"
+                                                     << "close box";
+    QTest::newRow("no read permission") << "no read permission"
+                                        << "button";
+}
+
+// Opened from the tool bar, the list reports the file once and shows no entries, not even those
+// it held before; it closes as ever and gives the clock back.
+void TestHighScores::unreadableListShowsOneErrorAndCloses() {
+    QFETCH(QString, topList);
+    QFETCH(QString, closeBy);
+    if (!PutUnusableTopList(m_game->folder, topList))
+        QSKIP("Running as root, which reads a file without read permission");
+    ScoreForm->ListBox1->AddSorted("0001   0100     Gammel");
+    QString error;
+    QStringList shown{"not shown"};
+    m_game->answers.Then(CloseMessage(&error)).Then([&](QWidget* list) {
+        QCOMPARE(list, ScoreForm);
+        shown = ScoreForm->ListBox1->Lines();
+        if (closeBy == "button")
+            QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton);
+        else if (closeBy == "Enter")
+            QTest::keyClick(ScoreForm->focusWidget(), Qt::Key_Return);
+        else
+            ScoreForm->windowHandle()->close();
+    });
+    QTest::mouseClick(Form1->BitBtn13, Qt::LeftButton);
+    m_game->WaitUntilSettled();
+    QCOMPARE(error, QStringLiteral("Cannot open file %1Top.lst.").arg(m_game->folder.Dir()));
+    QCOMPARE(shown, QStringList());
+    QVERIFY(!ScoreForm->isVisible());
+    QVERIFY(Form1->Timer2->isActive());
+    QVERIFY(Form1->BitBtn13->isEnabled());
 }
 
 QTEST_MAIN(TestHighScores)
