@@ -251,16 +251,25 @@ void TestHighScores::unreadableListShowsOneErrorAndCloses() {
     ScoreForm->ListBox1->AddSorted("0001   0100     Gammel");
     QString error;
     QStringList shown{"not shown"};
-    m_game->answers.Then(CloseMessage(&error)).Then([&](QWidget* list) {
-        QCOMPARE(list, ScoreForm);
-        shown = ScoreForm->ListBox1->Lines();
-        if (closeBy == "button")
-            QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton);
-        else if (closeBy == "Enter")
-            QTest::keyClick(ScoreForm->focusWidget(), Qt::Key_Return);
-        else
-            ScoreForm->windowHandle()->close();
-    });
+    // The list reports the file as it becomes active, in a box over it; closing the box gives
+    // the activation back to the list, which must not report the file again.
+    m_game->answers
+        .Then([&](QWidget* list) {
+            QCOMPARE(list, ScoreForm);
+            QTRY_COMPARE(QApplication::activeModalWidget(), ScoreForm);
+            // As a window manager does once the box has gone.
+            ScoreForm->activateWindow();
+            QTRY_VERIFY(ScoreForm->isActiveWindow());
+            QTest::qWait(20);
+            shown = ScoreForm->ListBox1->Lines();
+            if (closeBy == "button")
+                QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton);
+            else if (closeBy == "Enter")
+                QTest::keyClick(ScoreForm, Qt::Key_Return);
+            else
+                ScoreForm->windowHandle()->close();
+        })
+        .Then(CloseMessage(&error));
     QTest::mouseClick(Form1->BitBtn13, Qt::LeftButton);
     m_game->WaitUntilSettled();
     QCOMPARE(error, QStringLiteral("Cannot open file %1Top.lst.").arg(m_game->folder.Dir()));
