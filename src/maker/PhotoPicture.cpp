@@ -62,8 +62,9 @@ int DivideRoundingUp(int value, int divisor) {
     return (value + divisor - 1) / divisor;
 }
 
-// Each pixel the mean of a 2x2 block: repeated, an area average that loses no detail to
-// aliasing, as one bilinear step from thousands of pixels to a hundred would.
+// Each pixel the mean of a 2x2 block. Repeated down to less than twice the card's size, it is an
+// area average that aliases nothing, as one bilinear step from thousands of pixels to a hundred
+// would, and it leaves the final smooth step only a small image.
 QImage Halve(const QImage& image) {
     QImage half(image.width() / 2, image.height() / 2, QImage::Format_RGB32);
     for (int y = 0; y < half.height(); ++y) {
