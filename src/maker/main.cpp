@@ -70,5 +70,6 @@ int main(int argc, char* argv[]) {
     ApplyAppLook(app);
     TSerieForm window(QCoreApplication::applicationDirPath() + u'/');
     window.show();
+    CentreOnScreen(&window);
     return app.exec();
 }

@@ -206,6 +206,8 @@ void TSerieForm::SaveButtonClick() {
             return;
         existing = ExistingSeries::Replace;
     }
+    // Disabled while it works, the button would lose the focus for good.
+    const bool hadFocus = SaveButton->hasFocus();
     SaveButton->setEnabled(false);
     ShowStatus(QStringLiteral("Gemmer…"), false);
     StatusLabel->repaint();
@@ -215,6 +217,8 @@ void TSerieForm::SaveButtonClick() {
             SaveProgress->repaint();
         });
     SaveButton->setEnabled(true);
+    if (hadFocus)
+        SaveButton->setFocus();
     SaveProgress->setValue(0);
     if (result.Ok())
         ShowStatus(QStringLiteral("Billedserien er gemt i %1.").arg(result.folder), false);
