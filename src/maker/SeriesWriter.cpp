@@ -112,6 +112,9 @@ QString PutInPlace(const QString& fresh, const QString& target, bool replacing) 
 } // namespace
 
 QString ExistingSeriesFolder(const QString& programDir, const QString& name) {
+    // "..", "a/b" or "snd" may well be folders, but never a series.
+    if (!SeriesNameProblem(name).isEmpty())
+        return {};
     const QString found = FindEntryIgnoringAsciiCase(programDir, name, EntryKind::Folder);
     return QFileInfo(QDir(programDir).filePath(found)).isDir() ? found : QString();
 }

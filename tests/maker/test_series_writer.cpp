@@ -167,6 +167,13 @@ protected:
     }
 };
 
+TEST_F(ExistingFolder, onlyASeriesNameFindsOne) {
+    ASSERT_TRUE(QDir(ProgramDir()).mkdir(QStringLiteral("snd")));
+    ASSERT_TRUE(QDir(ProgramDir()).mkdir(QStringLiteral("Familie/Hund")));
+    for (const char* name : {"snd", "SND", "..", ".", "Familie/Hund", ""})
+        EXPECT_EQ(ExistingSeriesFolder(ProgramDir(), QString::fromUtf8(name)), QString()) << name;
+}
+
 TEST_F(ExistingFolder, isRefusedWithoutReplacing) {
     const SeriesWriteResult result = Write(QStringLiteral("Familie"));
     EXPECT_FALSE(result.Ok());
