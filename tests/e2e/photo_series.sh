@@ -21,14 +21,6 @@ done
 # A sanitizer build starts and draws several times slower.
 if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
 
-game_pid=
-cleanup() {
-  stop "$game_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # A copy of the program folder without its own series, so the new one is the only one listed.
 cp -a "$game_dir" "$work/game"
 find "$work/game" -mindepth 1 -maxdepth 1 -type d ! -iname snd -exec rm -rf {} +
@@ -63,13 +55,6 @@ start_private_display
 export QT_QPA_PLATFORM=xcb
 "$work/game/kavoli" >"$work/kavoli.log" 2>&1 &
 game_pid=$!
-
-program_ended() {
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=
-  fail "the program ended $1 (exit status $status)"
-}
 
 deadline=$(later $((20 * slow)))
 until chooser=$(visible_window Kavoli) && [[ -n $chooser ]]; do

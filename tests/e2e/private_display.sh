@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a private X display under Xvfb, its logs and clean-up.
 # Source it after setting `work` (a fresh folder for logs and the cookie) and `logs` (the names
-# of the *.log files in it to show on failure).
+# of the *.log files in it to show on failure). The script sets `game_pid` when it starts the
+# program; program, display and `work` go when the script ends.
 
 fail() {
   local log
@@ -34,6 +35,22 @@ before() { awk -v n="$(now)" -v d="$1" 'BEGIN { exit !(n < d) }'; }
 later() { awk -v n="$(now)" -v s="$1" 'BEGIN { printf "%.6f", n + s }'; }
 
 xvfb_pid=
+game_pid=
+
+cleanup() {
+  stop "$game_pid"
+  stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Fails telling how the program ended: its exit status, or 128 + the signal.
+program_ended() {
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=
+  fail "the program ended $1 (exit status $status)"
+}
 
 # The server runs on a display number drawn at random, with a cookie of its own, so that another
 # X server on this machine can neither block nor answer for it. Each try must end in a real
