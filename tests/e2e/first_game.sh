@@ -140,9 +140,5 @@ problems=$(not_face_down "$shots/board_with_picture.png")
   fail "the face-down check did not notice a picture on card 1: see $shots/board_with_picture.png"
 echo "screenshot: $shots/board_with_picture.png (card 1 face up by hand: the check notices)"
 
-kill -0 "$game_pid" 2>/dev/null || program_ended "during the game"
-stop "$game_pid"
-game_pid=
-! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
-  fail "the sanitizer reported an error"
+end_game
 echo "PASS: chooser shown, Enter dealt 24 face-down cards"

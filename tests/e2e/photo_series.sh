@@ -110,9 +110,5 @@ done
 echo "card 1 face down: $face_down; turned: $(card1_colour "$shots/card1.png")"
 echo "screenshot: $shots/card1.png"
 
-kill -0 "$game_pid" 2>/dev/null || program_ended "during the game"
-stop "$game_pid"
-game_pid=
-! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
-  fail "the sanitizer reported an error"
+end_game
 echo "PASS: kavoli-serie made the series and the game dealt it"

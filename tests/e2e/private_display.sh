@@ -52,6 +52,15 @@ program_ended() {
   fail "the program ended $1 (exit status $status)"
 }
 
+# Ends the game, which must still run, and fails if the sanitizers reported an error in its log.
+end_game() {
+  kill -0 "$game_pid" 2>/dev/null || program_ended "during the game"
+  stop "$game_pid"
+  game_pid=
+  ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
+    fail "the sanitizer reported an error"
+}
+
 # The server runs on a display number drawn at random, with a cookie of its own, so that another
 # X server on this machine can neither block nor answer for it. Each try must end in a real
 # client connection. Exports DISPLAY and XAUTHORITY.
