@@ -33,6 +33,18 @@ QString PhotoFilter() {
     return QStringLiteral("Billeder (%1)").arg(patterns.join(u' '));
 }
 
+// Qt's own file dialog in Danish; a desktop's dialog speaks the desktop's language.
+QStringList AskForPhotoFiles(QWidget* parent, bool several) {
+    QFileDialog dialog(parent, QStringLiteral("Vælg billeder"), QString(), PhotoFilter());
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Åbn"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Fortryd"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 QStringList LocalFiles(const QMimeData* data) {
     QStringList files;
     for (const QUrl& url : data->urls()) {
@@ -109,18 +121,17 @@ TSerieForm::TSerieForm(const QString& programDir)
     layout->addWidget(StatusLabel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    AskForPhotos = [this](bool several) {
-        const QString title = QStringLiteral("Vælg billeder");
-        if (several)
-            return QFileDialog::getOpenFileNames(this, title, QString(), PhotoFilter());
-        const QString file = QFileDialog::getOpenFileName(this, title, QString(), PhotoFilter());
-        return file.isEmpty() ? QStringList() : QStringList{file};
-    };
+    AskForPhotos = [this](bool several) { return AskForPhotoFiles(this, several); };
     AskToReplace = [this](const QString& folder) {
-        return QMessageBox::question(
-                   this, windowTitle(),
-                   QStringLiteral("Billedserien %1 findes allerede. Vil du erstatte den?")
-                       .arg(folder)) == QMessageBox::Yes;
+        QMessageBox box(
+            QMessageBox::Question, windowTitle(),
+            QStringLiteral("Billedserien %1 findes allerede. Vil du erstatte den?").arg(folder),
+            QMessageBox::NoButton, this);
+        const QPushButton* replace =
+            box.addButton(QStringLiteral("Erstat"), QMessageBox::AcceptRole);
+        box.setDefaultButton(box.addButton(QStringLiteral("Fortryd"), QMessageBox::RejectRole));
+        box.exec();
+        return box.clickedButton() == replace;
     };
 }
 

@@ -3,10 +3,13 @@
 #include "maker/SeriesWriter.h"
 #include "maker/serie.h"
 #include "platform/BitmapFile.h"
+#include "windows/WindowTestKit.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,6 +30,9 @@ private slots:
     void tooFewPhotosAreNotSaved();
     void photosBeyondTwelveAreLeftOut();
     void everyControlHasAnAccessibleName();
+    void existingSeriesIsReplacedOnlyWhenThePlayerSaysSo_data();
+    void existingSeriesIsReplacedOnlyWhenThePlayerSaysSo();
+    void fileDialogPutsThePhotoIntoTheSlot();
 
 private:
     // Photo n: its left half red, its right half blue, 400x200.
@@ -39,12 +45,17 @@ private:
     std::unique_ptr<QTemporaryDir> m_photos;
     std::unique_ptr<TSerieForm> m_window;
     QStringList m_asked; // what AskForPhotos answers next
+    // The window's own question box and file dialog, for the tests that answer them.
+    std::function<bool(const QString&)> m_realAskToReplace;
+    std::function<QStringList(bool)> m_realAskForPhotos;
 };
 
 void TestMakerWindow::init() {
     m_program = std::make_unique<QTemporaryDir>();
     m_photos = std::make_unique<QTemporaryDir>();
     m_window = std::make_unique<TSerieForm>(m_program->path() + u'/');
+    m_realAskToReplace = m_window->AskToReplace;
+    m_realAskForPhotos = m_window->AskForPhotos;
     m_window->AskForPhotos = [this](bool) { return std::exchange(m_asked, {}); };
     m_window->AskToReplace = [](const QString&) { return true; };
     m_window->show();
@@ -175,6 +186,66 @@ void TestMakerWindow::everyControlHasAnAccessibleName() {
         if (control->focusPolicy() != Qt::NoFocus)
             QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
     }
+}
+
+// Clicks the button of the modal message box whose text is `caption`.
+static ModalAnswers::Answer ClickBoxButton(const QString& caption) {
+    return [caption](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        QVERIFY2(box->text().contains(QStringLiteral("findes allerede")), qPrintable(box->text()));
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == caption)
+                button->click();
+        }
+    };
+}
+
+void TestMakerWindow::existingSeriesIsReplacedOnlyWhenThePlayerSaysSo_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Erstat") << QStringLiteral("Erstat") << true;
+    QTest::newRow("Fortryd") << QStringLiteral("Fortryd") << false;
+}
+
+void TestMakerWindow::existingSeriesIsReplacedOnlyWhenThePlayerSaysSo() {
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("Familie")));
+    QVERIFY(WriteFile(m_program->filePath(QStringLiteral("Familie/bil1.bmp")), "old"));
+    m_window->AskToReplace = m_realAskToReplace;
+    m_asked = WriteTwelvePhotos();
+    QTest::mouseClick(m_window->AddButton, Qt::LeftButton);
+    m_window->NameEdit->setText(QStringLiteral("familie"));
+
+    ModalAnswers answers;
+    answers.Then(ClickBoxButton(answer));
+    QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+    QVERIFY(answers.AllGiven());
+    QVERIFY2(answers.Unanswered.isEmpty(), qPrintable(answers.Unanswered.join(u',')));
+    QCOMPARE(SavedPicture(1).isNull(), !replaced);
+    QCOMPARE(QFileInfo::exists(m_program->filePath(QStringLiteral("Familie/bil24.bmp"))), replaced);
+}
+
+void TestMakerWindow::fileDialogPutsThePhotoIntoTheSlot() {
+    m_window->AskForPhotos = m_realAskForPhotos;
+    const QString photo = WritePhoto(1);
+    ModalAnswers answers;
+    answers.Then([&photo](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        // Typed into the file name field, as a player may.
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(fileName);
+        QTest::keyClicks(fileName, photo);
+        // Accepting checks the selection, as the dialog's "Åbn" does.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    m_window->Slots[4]->setFocus();
+    QTest::keyClick(m_window->Slots[4], Qt::Key_Space);
+    QVERIFY(answers.AllGiven());
+    QVERIFY2(answers.Unanswered.isEmpty(), qPrintable(answers.Unanswered.join(u',')));
+    QCOMPARE(m_window->Slots[4]->PhotoPath(), photo);
 }
 
 QTEST_MAIN(TestMakerWindow)
