@@ -31,17 +31,6 @@ started=$(now)
 "$work/game/kavoli" >"$work/kavoli.log" 2>&1 &
 game_pid=$!
 
-# Fails telling how the program ended: its exit status, or 128 + the signal.
-program_ended() {
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=
-  fail "the program ended $1 (exit status $status)"
-}
-
-# Prints the id of the visible window whose title is exactly TITLE.
-visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-
 # Polled by hand rather than with xdotool --sync, which looks only every half second.
 wait_limit=$((20 * slow))
 deadline=$(later "$wait_limit")
@@ -52,12 +41,6 @@ until chooser=$(visible_window Kavoli) && [[ -n $chooser ]]; do
 done
 shown=$(now)
 awk -v a="$started" -v b="$shown" 'BEGIN { printf "start to chooser: %.2f s\n", b - a }'
-
-# Prints "X Y WIDTH HEIGHT" of window ID on the screen.
-geometry() {
-  xdotool getwindowgeometry --shell "$1" |
-    awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }'
-}
 
 # Prints the standard deviation (0..1) of a WxH+X+Y area of a picture file.
 spread() {

@@ -85,3 +85,20 @@ open_private_display() {
   done
   echo "display $DISPLAY"
 }
+
+# Fails telling how the program ended: its exit status, or 128 + the signal.
+program_ended() {
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=
+  fail "the program ended $1 (exit status $status)"
+}
+
+# Prints the id of the visible window whose title is exactly TITLE.
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+
+# Prints "X Y WIDTH HEIGHT" of window ID on the screen.
+geometry() {
+  xdotool getwindowgeometry --shell "$1" |
+    awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }'
+}
