@@ -27,6 +27,14 @@ std::unique_ptr<FluidSynthApi> ResolveFunctions(void* handle) {
     return api;
 }
 
+// FluidSynth may load a SoundFont's samples with OpenMP, whose worker threads then stay idle
+// for the rest of the run. The SoundFont is small: the thread that loads it does it alone.
+void LoadOnOneThread(void* handle) {
+    using SetThreads = void (*)(int);
+    if (auto* setThreads = reinterpret_cast<SetThreads>(dlsym(handle, "omp_set_num_threads")))
+        setThreads(1);
+}
+
 } // namespace
 
 const FluidSynthApi* LoadFluidSynth(const char* library) {
@@ -42,6 +50,8 @@ const FluidSynthApi* LoadFluidSynth(const char* library) {
         api = ResolveFunctions(handle);
         if (!api)
             dlclose(handle);
+        else
+            LoadOnOneThread(handle);
     }
     return loaded.emplace(library, std::move(api)).first->second.get();
 }

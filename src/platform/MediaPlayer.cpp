@@ -50,10 +50,11 @@ struct MediaPlayer::Playback {
     std::atomic<bool> ticked; // set by the first tick
     bool endPosted = false;   // where the synthesizer renders only
 
-    // Held while an event goes to the synthesizer, and to cancel the play: after Cancel, no
-    // event of the play sounds, and the rest of a long burst of events is passed over at once.
+    // Set to cancel the play: no event of it sounds after Cancel returns, and the rest of a long
+    // burst of events is passed over at once. The lock is held while an event goes to the
+    // synthesizer, so that Cancel can wait for the one in flight.
+    std::atomic<bool> cancelled;
     std::mutex eventLock;
-    bool cancelled = false;
 
     FluidPtr<fluid_player_t> player; // last: it goes first, while what it calls back is whole
 
@@ -63,15 +64,18 @@ struct MediaPlayer::Playback {
         , owner(owner)
         , play(play)
         , ticked(false)
+        , cancelled(false)
         , player(NoFluidObject<fluid_player_t>()) {}
 
     void Cancel() {
-        const std::lock_guard lock(eventLock);
         cancelled = true;
+        const std::lock_guard lock(eventLock);
     }
 
     static int SendEvent(void* data, fluid_midi_event_t* event) {
         auto* playback = static_cast<Playback*>(data);
+        if (playback->cancelled)
+            return FLUID_OK;
         const std::lock_guard lock(playback->eventLock);
         if (playback->cancelled)
             return FLUID_OK;
@@ -115,6 +119,9 @@ struct MediaPlayer::Fluid {
     // Held while the synthesizer renders, which drives the fluid player and its callbacks, and
     // while the fluid player is replaced: FluidSynth allows neither at the same time.
     std::mutex render;
+    // A command waits for the render lock: the audio thread leaves the lock to it rather than
+    // take it again at once, as it would when its device takes sound without waiting.
+    std::atomic<int> commandsWaiting = 0;
     FluidPtr<fluid_settings_t> settings;
     FluidPtr<fluid_synth_t> synth;
     QByteArrayList drivers;
@@ -138,7 +145,15 @@ struct MediaPlayer::Fluid {
         settings.reset();
     }
 
-    // Renders `frames` with the render lock held; `write` does the rendering itself.
+    // The render lock for a command of the player.
+    std::unique_lock<std::mutex> LockForCommand() {
+        ++commandsWaiting;
+        std::unique_lock lock(render);
+        --commandsWaiting;
+        return lock;
+    }
+
+    // Renders with the render lock held; `write` does the rendering itself.
     template <typename Write> void RenderLocked(Write write) {
         const std::lock_guard lock(render);
         write();
@@ -147,10 +162,15 @@ struct MediaPlayer::Fluid {
     }
 
     // Called on the audio driver's thread for each buffer of sound.
+    // The driver clears the buffers before, and the synthesizer adds its sound to them.
     static int Render(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
         auto* fluid = static_cast<Fluid*>(data);
+        if (fluid->commandsWaiting > 0)
+            return FLUID_OK; // a buffer of silence
         int result = FLUID_OK;
         fluid->RenderLocked([&] {
+            if (!fluid->synth)
+                return;
             if (nfx > 0 || nout != 2) {
                 result =
                     fluid->api.fluid_synth_process(fluid->synth.get(), frames, nfx, fx, nout, out);
@@ -284,8 +304,11 @@ void MediaPlayer::Open() {
     m_track.clear();
     try {
         QByteArray track = ReadTrack();
-        LoadSynth();
+        // The output comes before the SoundFont, the bulk of the memory: on a machine without
+        // sound the SoundFont is never loaded.
+        LoadFluidSynth();
         OpenOutput();
+        LoadSoundFont();
         m_track = std::move(track);
     } catch (const MediaPlayerError& error) {
         // Nothing stays behind a failed open: no synthesizer with its SoundFont, no thread.
@@ -363,40 +386,28 @@ QByteArray MediaPlayer::ReadTrack() const {
     return *std::move(playable);
 }
 
-// FluidSynth, the synthesizer and its SoundFont are made at the first open and kept until an
-// open fails.
-void MediaPlayer::LoadSynth() {
+// FluidSynth and its settings are made at the first open and kept until an open fails.
+void MediaPlayer::LoadFluidSynth() {
     if (m_fluid)
         return;
-    const FluidSynthApi* api = LoadFluidSynth(m_synthLibrary);
+    const FluidSynthApi* api = ::LoadFluidSynth(m_synthLibrary);
     if (!api)
         throw Failure(ErrNoSynthLibrary);
-    if (!QFileInfo(m_soundFontPath).isFile())
-        throw Failure(ErrNoSoundFont);
-    const QByteArray path = QFile::encodeName(m_soundFontPath);
-    // Loading a file of another kind would also try it as DLS, whose reader complains on stderr.
-    if (!api->fluid_is_soundfont(path.constData()))
-        throw Failure(ErrSoundFontFailed);
     auto fluid = std::make_unique<Fluid>(*api);
     fluid->settings =
         FluidPtr<fluid_settings_t>(api->new_fluid_settings(), api->delete_fluid_settings);
-    if (fluid->settings) {
-        // The fluid player is timed by the sound rendered, not by a timer thread of its own:
-        // its ticks then come under the render lock, and offline rendering moves it on.
-        api->fluid_settings_setstr(fluid->settings.get(), "player.timing-source", "sample");
-        api->fluid_settings_setnum(fluid->settings.get(), "synth.sample-rate", SampleRate);
-        fluid->synth = FluidPtr<fluid_synth_t>(api->new_fluid_synth(fluid->settings.get()),
-                                               api->delete_fluid_synth);
-    }
-    if (!fluid->synth)
+    if (!fluid->settings)
         throw Failure(ErrSynthFailed);
-    if (api->fluid_synth_sfload(fluid->synth.get(), path.constData(), 1) == FLUID_FAILED)
-        throw Failure(ErrSoundFontFailed);
+    // The fluid player is timed by the sound rendered, not by a timer thread of its own: its
+    // ticks then come under the render lock, and offline rendering moves it on.
+    api->fluid_settings_setstr(fluid->settings.get(), "player.timing-source", "sample");
+    api->fluid_settings_setnum(fluid->settings.get(), "synth.sample-rate", SampleRate);
     fluid->drivers = DriverChoices(*api, fluid->settings.get());
     m_fluid = std::move(fluid);
 }
 
-// The audio output is opened once and kept until a stop; offline output has none.
+// The audio output is opened once and kept until a stop; offline output has none. It renders
+// silence until the synthesizer is there.
 void MediaPlayer::OpenOutput() {
     if (m_output == Output::Offline || m_fluid->driver)
         return;
@@ -412,12 +423,33 @@ void MediaPlayer::OpenOutput() {
     throw Failure(ErrNoAudioOutput);
 }
 
+// The synthesizer with its SoundFont is made once and kept until an open fails.
+void MediaPlayer::LoadSoundFont() {
+    if (m_fluid->synth)
+        return;
+    const FluidSynthApi& api = m_fluid->api;
+    if (!QFileInfo(m_soundFontPath).isFile())
+        throw Failure(ErrNoSoundFont);
+    const QByteArray path = QFile::encodeName(m_soundFontPath);
+    // Loading a file of another kind would also try it as DLS, whose reader complains on stderr.
+    if (!api.fluid_is_soundfont(path.constData()))
+        throw Failure(ErrSoundFontFailed);
+    FluidPtr<fluid_synth_t> synth(api.new_fluid_synth(m_fluid->settings.get()),
+                                  api.delete_fluid_synth);
+    if (!synth)
+        throw Failure(ErrSynthFailed);
+    if (api.fluid_synth_sfload(synth.get(), path.constData(), 1) == FLUID_FAILED)
+        throw Failure(ErrSoundFontFailed);
+    const auto lock = m_fluid->LockForCommand();
+    m_fluid->synth = std::move(synth);
+}
+
 // --- Playing ---------------------------------------------------------------------------------
 
 // A new fluid player for each play starts the track at its beginning.
 void MediaPlayer::StartPlayback(bool notify) {
     const FluidSynthApi& api = m_fluid->api;
-    const std::lock_guard lock(m_fluid->render);
+    const auto lock = m_fluid->LockForCommand();
     auto playback = std::make_unique<Playback>(api, m_fluid->synth.get(), this, ++m_playCount);
     playback->player = FluidPtr<fluid_player_t>(api.new_fluid_player(m_fluid->synth.get()),
                                                 api.delete_fluid_player);
@@ -443,14 +475,14 @@ void MediaPlayer::Interrupt(bool commandNotifies, NotifyResult report) {
         PostNotice(report);
     m_playing = false;
     m_watchdog.stop();
-    if (!m_fluid)
+    if (!m_fluid || !m_fluid->synth)
         return;
     if (m_fluid->playback)
         m_fluid->playback->Cancel();
     const FluidSynthApi& api = m_fluid->api;
     api.fluid_synth_all_sounds_off(m_fluid->synth.get(), -1);
     api.fluid_synth_system_reset(m_fluid->synth.get());
-    const std::lock_guard lock(m_fluid->render);
+    const auto lock = m_fluid->LockForCommand();
     m_fluid->playback.reset();
 }
 

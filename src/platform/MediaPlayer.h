@@ -113,8 +113,9 @@ private:
     QString ErrorText(int code) const;
     void RequireOpen() const;
     QByteArray ReadTrack() const;
-    void LoadSynth();
+    void LoadFluidSynth();
     void OpenOutput();
+    void LoadSoundFont();
     void StartPlayback(bool notify);
     void Interrupt(bool commandNotifies, NotifyResult report);
     void Succeed(bool notify);

@@ -106,15 +106,16 @@ bool ReadMetaEvent(ChunkReader& reader, bool& ended) {
 }
 
 // Whether the events of one track chunk are whole and of kinds FluidSynth reads, its running
-// statuses defined, and its length in ticks within FluidSynth's count.
-bool TrackIsPlayable(const QByteArray& bytes, qsizetype begin, qsizetype end) {
+// statuses defined, and its length in ticks within FluidSynth's count. Its events are counted
+// into `events`.
+bool TrackIsPlayable(const QByteArray& bytes, qsizetype begin, qsizetype end, int& events) {
     ChunkReader reader(bytes, begin, end);
     qint64 ticks = 0;
     int running = 0; // a channel status; none (0) at the start and after meta and system events
     bool ended = false;
     while (!ended && !reader.AtEnd()) {
         const std::optional<quint32> delta = reader.VarLen();
-        if (!delta)
+        if (!delta || ++events > kMaxMidiEvents)
             return false;
         ticks += *delta;
         if (ticks > std::numeric_limits<int>::max())
@@ -166,6 +167,7 @@ std::optional<QByteArray> PlayableMidiFile(const QByteArray& bytes) {
 
     QByteArray playable = bytes.left(14);
     quint32 tracksFound = 0;
+    int events = 0;
     for (qsizetype at = 14; at < bytes.size();) {
         if (bytes.size() - at < 8)
             return std::nullopt;
@@ -174,7 +176,7 @@ std::optional<QByteArray> PlayableMidiFile(const QByteArray& bytes) {
             return std::nullopt;
         const qsizetype next = at + 8 + length;
         if (bytes.mid(at, 4) == "MTrk" && tracksFound < tracks) {
-            if (!TrackIsPlayable(bytes, at + 8, next))
+            if (!TrackIsPlayable(bytes, at + 8, next, events))
                 return std::nullopt;
             playable += bytes.mid(at, next - at);
             ++tracksFound;

@@ -10,6 +10,9 @@
 
 // The most tracks FluidSynth's player takes from one file.
 inline constexpr int kMaxMidiTracks = 128;
+// The most events read from one file: far above any song. FluidSynth reads a file on the audio
+// thread, where nothing can cut it short, in about 20 ms for so many.
+inline constexpr int kMaxMidiEvents = 100000;
 
 // The Standard MIDI File `bytes` as FluidSynth is to get it: the header and the track chunks
 // it names, without the chunks of other kinds, which the standard tells readers to skip and
