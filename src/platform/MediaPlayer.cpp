@@ -311,8 +311,11 @@ void MediaPlayer::Open() {
         LoadSoundFont();
         m_track = std::move(track);
     } catch (const MediaPlayerError& error) {
-        // Nothing stays behind a failed open: no synthesizer with its SoundFont, no thread.
-        m_fluid.reset();
+        // No audio thread stays behind a failed open. The synthesizer stays only when an
+        // earlier open made it: the output is opened first and the SoundFont loaded last, so
+        // an open that fails has loaded none.
+        if (m_fluid)
+            m_fluid->driver.reset();
         Fail(notify, error);
         throw;
     }
@@ -386,7 +389,7 @@ QByteArray MediaPlayer::ReadTrack() const {
     return *std::move(playable);
 }
 
-// FluidSynth and its settings are made at the first open and kept until an open fails.
+// FluidSynth and its settings are made at the first open and kept.
 void MediaPlayer::LoadFluidSynth() {
     if (m_fluid)
         return;
@@ -423,7 +426,7 @@ void MediaPlayer::OpenOutput() {
     throw Failure(ErrNoAudioOutput);
 }
 
-// The synthesizer with its SoundFont is made once and kept until an open fails.
+// The synthesizer with its SoundFont is made once and kept.
 void MediaPlayer::LoadSoundFont() {
     if (m_fluid->synth)
         return;
