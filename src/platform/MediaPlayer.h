@@ -24,9 +24,9 @@
 // that never gets going (FluidSynth drops the file, or no tick of it comes within two seconds)
 // ends with a Failure notice instead of its end.
 //
-// FluidSynth is loaded at the first open; until then the player costs nothing. A failed open
-// lets go of the synthesizer and the audio output, a stop of the audio output; and Stop and
-// Open never wait for FluidSynth to work through the events of a track.
+// FluidSynth is loaded at the first open; until then the player costs nothing. The SoundFont is
+// loaded only once an audio output is open. A failed open and a stop let the audio output and
+// its thread go. Stop and Open never wait for FluidSynth to work through the events of a track.
 //
 // A failed Open or Stop throws a MediaPlayerError; a failed Play only sets the error code.
 class MediaPlayer : public QObject {
