@@ -119,8 +119,8 @@ void TForm1::CreateBoard() {
         auto* slot = new CardSlot(Panel1);
         const int width = card == kCardCount ? kDesignedLastSlotWidth : kLargeSlotSize.width();
         slot->setGeometry(QRect(LargeSlotPosition(card), QSize(width, kLargeSlotSize.height())));
-        auto* image = new QLabel(slot);
-        image->setGeometry(QRect(kImageInSlot, QSize(kLargeImageSide, kLargeImageSide)));
+        auto* image = CreatePixelPictureLabel(
+            slot, QRect(kImageInSlot, QSize(kLargeImageSide, kLargeImageSide)));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->hide();
         GroupBox[card] = slot;
