@@ -493,12 +493,18 @@ QSize GlyphSize(Glyph glyph) {
 
 QPixmap DrawGlyph(Glyph glyph, qreal devicePixelRatio) {
     const GlyphArt art = ArtFor(glyph);
-    QImage image = ScaledCanvas(art.size, devicePixelRatio);
+    // At a whole ratio the design is drawn as it is and each of its pixels made a square of
+    // device pixels; at any other ratio it is drawn anew at that ratio.
+    const bool whole = devicePixelRatio == std::floor(devicePixelRatio);
+    const qreal drawnRatio = whole ? 1 : devicePixelRatio;
+    QImage image = ScaledCanvas(art.size, drawnRatio);
     image.fill(Background);
     QPainter p(&image); // unsmoothed, so every pixel keeps a palette colour
-    p.scale(devicePixelRatio, devicePixelRatio);
+    p.scale(drawnRatio, drawnRatio);
     art.draw(p);
     p.end();
+    if (whole)
+        image = image.scaled(image.size() * devicePixelRatio); // unsmoothed by default
     QPixmap pixmap = MaskedByLowerLeft(image);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
