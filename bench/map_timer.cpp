@@ -5,8 +5,10 @@
 //
 //   map_timer [--deal] [--settle=MS] WINDOW_NAME PROGRAM [ARGUMENTS...]
 //
-// Prints one line: "map_ms=12.34 rss_kb=28900". Exit status 0 on success, 1 on any failure
-// (the program ended early, no such window within 30 s, no display).
+// Prints one line: "map_ms=12.34 cpu_ms=10.50 rss_kb=28900": the time from exec to the map, the
+// processor time the program's threads had used by then (steadier than the first on a busy
+// machine), and the resident memory. Exit status 0 on success, 1 on any failure (the program
+// ended early, no such window within 30 s, no display).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,6 +21,8 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <dirent.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +122,25 @@ bool DealByEnter(Display* display, pid_t child, Window chooser) {
     return false;
 }
 
+// The processor time all threads of the process have run, from the scheduler's statistics.
+double ProcessorMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder)
+        return -1;
+    double ns = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        double taskNs = 0;
+        if (schedstat >> taskNs)
+            ns += taskNs;
+    }
+    closedir(folder);
+    return ns / 1e6;
+}
+
 long ResidentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -178,9 +201,11 @@ int main(int argc, char* argv[]) {
     const double giveUp = execMs + kGiveUpMs;
     Window window = None;
     double mappedMs = 0;
+    double processorMs = 0;
     while (const std::optional<XEvent> event = NextEvent(display, child, giveUp)) {
         if (event->type == MapNotify && WindowName(display, event->xmap.window) == windowName) {
             mappedMs = NowMs();
+            processorMs = ProcessorMs(child);
             window = event->xmap.window;
             break;
         }
@@ -206,6 +231,6 @@ int main(int argc, char* argv[]) {
     XCloseDisplay(display);
     if (!ok)
         return 1;
-    std::printf("map_ms=%.2f rss_kb=%ld\n", mappedMs - execMs, residentKb);
+    std::printf("map_ms=%.2f cpu_ms=%.2f rss_kb=%ld\n", mappedMs - execMs, processorMs, residentKb);
     return 0;
 }
