@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
 #include <QPolygon>
 
@@ -377,7 +378,13 @@ void DrawSmileyCard(QPainter& p) {
     p.fillRect(QRectF(9, 5, 1, 2), QColor(Black));
     p.setPen(QPen(QColor(Black), smooth ? 1 : 0));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(5, 5, 6, 5).translated(shift), 200 * 16, 140 * 16);
+    // The smile is the lower 140 degrees of the oval in (5, 5, 6, 5), from 200 to 340 degrees,
+    // given as one cubic curve (true to the arc within a hundredth of a pixel here): Qt would
+    // work an arc out with sines and cosines, and the program icon is drawn at start-up, where
+    // the maths library's code would otherwise be read in for this one curve.
+    QPainterPath smile(QPointF(5.181, 8.355));
+    smile.cubicTo(QPointF(6.139, 10.548), QPointF(9.861, 10.548), QPointF(10.819, 8.355));
+    p.drawPath(smile.translated(shift));
 }
 
 // The icon at any size, drawn on a 32 x 32 plan. The 32 x 32 one keeps to the 16 colours, pixel
