@@ -485,8 +485,7 @@ qreal ScaleFor(QSize design, QSize deviceSize) {
                     qreal(deviceSize.height()) / design.height());
 }
 
-// An image for a picture of `design` pixels at `devicePixelRatio`, its painter scaled to match:
-// whole ratios make each designed pixel a square of whole device pixels.
+// An image just large enough for a picture of `design` pixels at `devicePixelRatio`.
 QImage ScaledCanvas(QSize design, qreal devicePixelRatio) {
     return QImage(std::ceil(design.width() * devicePixelRatio),
                   std::ceil(design.height() * devicePixelRatio), QImage::Format_RGB32);
