@@ -14,8 +14,7 @@ TOmForm::TOmForm(QWidget* parent)
                     QSize(348, 200)) {
     OmForm = this;
 
-    Image1 = CreateLabel(this, QRect(16, 16, 100, 100), QString());
-    Image1->setPixmap(DrawLogo());
+    Image1 = CreatePictureLabel(this, QRect(16, 16, 100, 100), LogoIcon());
     Label1 = CreateLabel(this, QRect(128, 16, 193, 16), QStringLiteral("Programmeret af:"));
     Label3 = CreateLabel(this, QRect(192, 32, 129, 16), QStringLiteral("Kavoli-holdet"));
     Label2 = CreateLabel(this, QRect(128, 56, 153, 16), QStringLiteral("Tegninger:"));

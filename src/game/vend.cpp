@@ -133,8 +133,8 @@ void TForm1::CreateBoard() {
         auto* slot = new CardSlot(Panel1, card, [this, card] { return CardFaceOf(card); });
         const int width = card == kCardCount ? kDesignedLastSlotWidth : kLargeSlotSize.width();
         slot->setGeometry(QRect(LargeSlotPosition(card), QSize(width, kLargeSlotSize.height())));
-        auto* image = new QLabel(slot);
-        image->setGeometry(QRect(kImageInSlot, QSize(kLargeImageSide, kLargeImageSide)));
+        auto* image = CreatePixelPictureLabel(
+            slot, QRect(kImageInSlot, QSize(kLargeImageSide, kLargeImageSide)));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->hide();
         slot->SetPicture(image);

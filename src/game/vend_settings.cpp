@@ -70,8 +70,7 @@ void TForm1::CreateSettingsPanel() {
                                 QStringLiteral("Tryk her når du er færdig med at indstille"),
                                 QStringLiteral("Tilbage til spillet"));
     GroupBox28 = CreateGroupBox(Panel3, QRect(640, 40, 137, 129), QString());
-    Image25 = CreateLabel(GroupBox28, QRect(19, 18, 100, 100), QString());
-    Image25->setPixmap(DrawLogo());
+    Image25 = CreatePictureLabel(GroupBox28, QRect(19, 18, 100, 100), LogoIcon());
 
     ConnectGuarded(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
     ConnectGuarded(TrackBar2, &QSlider::valueChanged, this, [this] { TrackBar2Change(); });

@@ -1,7 +1,9 @@
 #include "platform/BitmapFile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <optional>
@@ -186,5 +188,11 @@ QImage LoadBitmapFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (!IsWholeBitmap(bytes))
         return {};
-    return QImage::fromData(bytes, "BMP");
+    // Qt's own bitmap reader only: left to detect the format, Qt would load every image format
+    // plugin there is, with the libraries they need, to ask each whether it reads bitmaps.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

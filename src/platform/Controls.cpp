@@ -10,12 +10,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QToolTip>
 #include <qdrawutil.h>
+
+#include <cmath>
 
 QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(geometry);
+    // Text stands at the top of its box, as the windows are laid out: labels side by side have
+    // boxes of different heights, and centred text would stand at different heights.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -128,13 +134,65 @@ QProgressBar* CreateProgressBar(QWidget* parent, const QRect& geometry, int maxi
     return bar;
 }
 
+namespace {
+
+// A label that shows an icon at its top left, drawn at the resolution of the screen it shows on
+// when first painted.
+class PictureLabel : public QLabel {
+public:
+    PictureLabel(const QIcon& picture, QWidget* parent)
+        : QLabel(parent)
+        , m_picture(picture) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_picture.paint(&painter, rect(), Qt::AlignLeft | Qt::AlignTop);
+    }
+
+private:
+    QIcon m_picture;
+};
+
+} // namespace
+
+QLabel* CreatePictureLabel(QWidget* parent, const QRect& geometry, const QIcon& picture) {
+    auto* label = new PictureLabel(picture, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+namespace {
+
+// A label for a picture of pixels, such as a card's: on a screen of a whole number of device
+// pixels to a pixel each pixel becomes a sharp square, where smoothing would blur the picture.
+class PixelPictureLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal ratio = devicePixelRatioF();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
+        style()->drawItemPixmap(&painter, contentsRect(), alignment(), pixmap());
+    }
+};
+
+} // namespace
+
+QLabel* CreatePixelPictureLabel(QWidget* parent, const QRect& geometry) {
+    auto* label = new PixelPictureLabel(parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
 QPushButton* CreateGlyphButton(QWidget* parent, const QRect& geometry, Glyph glyph,
                                const QString& hint) {
     auto* button = new GlyphButton(parent);
     PlaceButton(button, geometry, hint);
-    const QPixmap picture = DrawGlyph(glyph);
-    button->setIcon(picture);
-    button->setIconSize(picture.size());
+    button->setIcon(GlyphIcon(glyph));
+    button->setIconSize(GlyphSize(glyph));
     return button;
 }
 

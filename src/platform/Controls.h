@@ -6,6 +6,7 @@
 #include "platform/Glyphs.h"
 
 class QGroupBox;
+class QIcon;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,7 +17,15 @@ class QWidget;
 // Controls at their designed place and size, set up the way every window of the program wants
 // them, a screen reader's names included.
 
+// A label whose text stands at the top left of its box.
 QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text);
+
+// A label that shows `picture` at its top left, drawn when first painted.
+QLabel* CreatePictureLabel(QWidget* parent, const QRect& geometry, const QIcon& picture);
+
+// A label for a pixmap of pixel art, such as a card's picture, scaled to a screen of a whole
+// number of device pixels to a pixel without smoothing.
+QLabel* CreatePixelPictureLabel(QWidget* parent, const QRect& geometry);
 
 // A small sunken box that shows a number, as a status bar without panels does. A screen reader
 // calls it `spokenName` with %1 standing for the number.

@@ -2,8 +2,11 @@
 
 #include <QBitmap>
 #include <QFont>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygon>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -374,7 +378,13 @@ void DrawSmileyCard(QPainter& p) {
     p.fillRect(QRectF(9, 5, 1, 2), QColor(Black));
     p.setPen(QPen(QColor(Black), smooth ? 1 : 0));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(5, 5, 6, 5).translated(shift), 200 * 16, 140 * 16);
+    // The smile is the lower 140 degrees of the oval in (5, 5, 6, 5), from 200 to 340 degrees,
+    // given as one cubic curve (true to the arc within a hundredth of a pixel here): Qt would
+    // work an arc out with sines and cosines, and the program icon is drawn at start-up, where
+    // the maths library's code would otherwise be read in for this one curve.
+    QPainterPath smile(QPointF(5.181, 8.355));
+    smile.cubicTo(QPointF(6.139, 10.548), QPointF(9.861, 10.548), QPointF(10.819, 8.355));
+    p.drawPath(smile.translated(shift));
 }
 
 // The icon at any size, drawn on a 32 x 32 plan. The 32 x 32 one keeps to the 16 colours, pixel
@@ -418,37 +428,132 @@ void DrawLogoCard(QPainter& p, QPointF centre, double degrees) {
     p.restore();
 }
 
-} // namespace
+// An icon whose pictures are drawn by a function, each at the device size it is first asked
+// for, and then kept in Qt's pixmap cache under the icon's name and that size.
+class DrawnIconEngine : public QIconEngine {
+public:
+    // Draws the picture for a size in device pixels.
+    using Draw = std::function<QPixmap(QSize deviceSize)>;
 
-QPixmap DrawGlyph(Glyph glyph) {
-    const GlyphArt art = ArtFor(glyph);
-    QImage image(art.size, QImage::Format_RGB32);
-    image.fill(Background);
-    QPainter p(&image); // unsmoothed, so every pixel keeps a palette colour
-    art.draw(p);
-    p.end();
-    return MaskedByLowerLeft(image);
+    // `sizes` are the sizes offered, the largest last; the pictures keep its shape.
+    DrawnIconEngine(QString name, QList<QSize> sizes, Draw draw)
+        : m_name(std::move(name))
+        , m_sizes(std::move(sizes))
+        , m_draw(std::move(draw)) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const QSize largest = m_sizes.last();
+        if (largest.width() <= size.width() && largest.height() <= size.height())
+            return largest;
+        return largest.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QString key =
+            QStringLiteral("%1@%2x%3").arg(m_name).arg(size.width()).arg(size.height());
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = m_draw(size);
+            QPixmapCache::insert(key, picture);
+        }
+        if (mode == QIcon::Normal)
+            return picture;
+        // The disabled and selected looks are the style's, as for an icon made of pixmaps.
+        return QIcon(picture).pixmap(picture.size(), 1.0, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), picture);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    QString m_name;
+    QList<QSize> m_sizes;
+    Draw m_draw;
+};
+
+// How many device pixels a pixel of a picture designed at `design` takes in `deviceSize`.
+qreal ScaleFor(QSize design, QSize deviceSize) {
+    return std::min(qreal(deviceSize.width()) / design.width(),
+                    qreal(deviceSize.height()) / design.height());
 }
 
-QPixmap DrawLogo() {
-    QImage image(100, 100, QImage::Format_RGB32);
+// An image just large enough for a picture of `design` pixels at `devicePixelRatio`.
+QImage ScaledCanvas(QSize design, qreal devicePixelRatio) {
+    return QImage(std::ceil(design.width() * devicePixelRatio),
+                  std::ceil(design.height() * devicePixelRatio), QImage::Format_RGB32);
+}
+
+} // namespace
+
+QSize GlyphSize(Glyph glyph) {
+    return ArtFor(glyph).size;
+}
+
+QPixmap DrawGlyph(Glyph glyph, qreal devicePixelRatio) {
+    const GlyphArt art = ArtFor(glyph);
+    // At a whole ratio the design is drawn as it is and each of its pixels made a square of
+    // device pixels; at any other ratio it is drawn anew at that ratio.
+    const bool whole = devicePixelRatio == std::floor(devicePixelRatio);
+    const qreal drawnRatio = whole ? 1 : devicePixelRatio;
+    QImage image = ScaledCanvas(art.size, drawnRatio);
+    image.fill(Background);
+    QPainter p(&image); // unsmoothed, so every pixel keeps a palette colour
+    p.scale(drawnRatio, drawnRatio);
+    art.draw(p);
+    p.end();
+    if (whole)
+        image = image.scaled(image.size() * devicePixelRatio); // unsmoothed by default
+    QPixmap pixmap = MaskedByLowerLeft(image);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon GlyphIcon(Glyph glyph) {
+    const QSize design = GlyphSize(glyph);
+    return QIcon(new DrawnIconEngine(QStringLiteral("kavoli-glyph-%1").arg(int(glyph)), {design},
+                                     [glyph, design](QSize deviceSize) {
+                                         return DrawGlyph(glyph, ScaleFor(design, deviceSize));
+                                     }));
+}
+
+QPixmap DrawLogo(qreal devicePixelRatio) {
+    QImage image = ScaledCanvas(QSize(100, 100), devicePixelRatio);
     image.fill(Red);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(devicePixelRatio, devicePixelRatio);
     p.fillRect(QRect(2, 2, 96, 96), QColor(Grey));
     DrawLogoText(p, QRect(2, 2, 96, 30), 28, "Kavoli");
     DrawLogoText(p, QRect(2, 28, 96, 16), 14, "1.0");
     DrawLogoCard(p, QPointF(38, 70), -10);
     DrawLogoCard(p, QPointF(62, 72), 8);
     p.end();
+    image.setDevicePixelRatio(devicePixelRatio);
     return QPixmap::fromImage(image);
 }
 
+QIcon LogoIcon() {
+    const QSize design(100, 100);
+    return QIcon(
+        new DrawnIconEngine(QStringLiteral("kavoli-logo"), {design}, [design](QSize deviceSize) {
+            return DrawLogo(ScaleFor(design, deviceSize));
+        }));
+}
+
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128}) {
-        icon.addPixmap(IconPixmap(size));
-    }
-    return icon;
+    QList<QSize> sizes;
+    for (const int side : {16, 32, 48, 64, 128})
+        sizes.append(QSize(side, side));
+    return QIcon(new DrawnIconEngine(QStringLiteral("kavoli-icon"), sizes, [](QSize deviceSize) {
+        return IconPixmap(std::min(deviceSize.width(), deviceSize.height()));
+    }));
 }

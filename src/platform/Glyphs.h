@@ -22,13 +22,26 @@ enum class Glyph {
     ArrowIntoOval,   // back to the game: a red arrow pointing down into a black oval
 };
 
-// The glyph as a pixmap whose transparent colour is already masked out. Tool-bar glyphs are
-// 32x16; the size of the others is given in Glyphs.cpp beside their drawing.
-QPixmap DrawGlyph(Glyph glyph);
+// The glyph's size in pixels of its design. Tool-bar glyphs are 32x16; the size of the others is
+// given in Glyphs.cpp beside their drawing.
+QSize GlyphSize(Glyph glyph);
 
-// The 100x100 logo: the game's name and version over two overlapping cards with smiling faces.
-QPixmap DrawLogo();
+// The glyph as a pixmap whose transparent colour is already masked out, drawn for a screen of
+// `devicePixelRatio` device pixels to a pixel: with hard edges at any ratio, and at a whole
+// ratio each pixel of the design a square of whole device pixels.
+QPixmap DrawGlyph(Glyph glyph, qreal devicePixelRatio = 1);
+
+// The glyph as an icon, drawn when first shown, at the resolution of the screen it shows on.
+QIcon GlyphIcon(Glyph glyph);
+
+// The 100x100 logo: the game's name and version over two overlapping cards with smiling faces,
+// drawn at `devicePixelRatio` device pixels to a pixel.
+QPixmap DrawLogo(qreal devicePixelRatio = 1);
+
+// The logo as an icon, drawn when first shown, at the resolution of the screen it shows on.
+QIcon LogoIcon();
 
 // The program icon: two overlapping cards, each a yellow smiley on teal, on a grey field with an
-// olive border; 32x32 in 16 colours, with larger sizes for desktops that ask for them.
+// olive border; 32x32 in 16 colours, with larger sizes for desktops that ask for them. Each size
+// is drawn when first asked for.
 QIcon ProgramIcon();

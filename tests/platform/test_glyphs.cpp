@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <cmath>
 #include <iterator>
 
 Q_DECLARE_METATYPE(Glyph)
@@ -145,6 +146,51 @@ private slots:
         const QImage image = ImageOf(icon.pixmap(side, side));
         QCOMPARE(image.size(), QSize(side, side));
         QCOMPARE(CountPixels(image, IsOpaque), side * side);
+    }
+
+    void glyphAtAWholeRatioMakesEachPixelASquare_data() { AddGlyphRows(); }
+    void glyphAtAWholeRatioMakesEachPixelASquare() {
+        QFETCH(Glyph, glyph);
+        QFETCH(QSize, size);
+        for (const int ratio : {2, 3}) {
+            const QPixmap drawn = DrawGlyph(glyph, ratio);
+            QCOMPARE(drawn.devicePixelRatio(), qreal(ratio));
+            QImage repeated = ImageOf(DrawGlyph(glyph)).scaled(size * ratio); // each pixel repeated
+            repeated.setDevicePixelRatio(ratio);
+            QCOMPARE(ImageOf(drawn), repeated);
+        }
+    }
+
+    void glyphAtOneAndAHalfKeepsHardEdges_data() { AddGlyphRows(); }
+    void glyphAtOneAndAHalfKeepsHardEdges() {
+        QFETCH(Glyph, glyph);
+        QFETCH(QSize, size);
+        const QImage drawn = ImageOf(DrawGlyph(glyph, 1.5));
+        QCOMPARE(drawn.size(), QSize(std::ceil(size.width() * 1.5), size.height() * 3 / 2));
+        QCOMPARE(CountPixels(drawn, IsNotClassic), 0); // no blend of two colours
+    }
+
+    // The icon's picture is drawn for the ratio it is asked for, and only once.
+    void glyphIconIsDrawnForTheRatioAskedFor_data() {
+        QTest::addColumn<qreal>("ratio");
+        for (const qreal ratio : {1.0, 1.5, 2.0})
+            QTest::addRow("%g", ratio) << ratio;
+    }
+    void glyphIconIsDrawnForTheRatioAskedFor() {
+        QFETCH(qreal, ratio);
+        const QIcon icon = GlyphIcon(Glyph::Podium);
+        const QPixmap shown = icon.pixmap(QSize(32, 16), ratio);
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        QCOMPARE(ImageOf(shown), ImageOf(DrawGlyph(Glyph::Podium, ratio)));
+        QCOMPARE(icon.pixmap(QSize(32, 16), ratio).cacheKey(), shown.cacheKey());
+        QCOMPARE(icon.actualSize(QSize(32, 16)), QSize(32, 16));
+    }
+
+    void logoAtTwiceTheResolutionHasTwiceThePixels() {
+        const QPixmap logo = DrawLogo(2);
+        QCOMPARE(logo.size(), QSize(200, 200));
+        QCOMPARE(logo.devicePixelRatio(), 2.0);
+        QCOMPARE(ImageOf(LogoIcon().pixmap(QSize(100, 100), 2.0)), ImageOf(logo));
     }
 
     void iconAt32x32UsesOnlyThe16Colours() {
