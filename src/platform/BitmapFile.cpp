@@ -1,11 +1,13 @@
 #include "platform/BitmapFile.h"
 
+#include "platform/OutsideFile.h"
+
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -29,13 +31,13 @@ constexpr quint8 kEndOfLine = 0;
 constexpr quint8 kEndOfBitmap = 1;
 constexpr quint8 kDelta = 2;
 
-// A card picture is about 100 pixels a side; the limit only keeps a hostile header from making
-// us allocate gigabytes.
-constexpr qint64 kLargestSide = 16384;
+// A card picture is about 100 pixels a side; the limit keeps a hostile header from making us
+// allocate gigabytes for the twelve pictures of a deal.
+constexpr qint64 kLargestSide = 4096;
 
-// Qt refuses to decode a picture larger than 256 MB, and pixel data never takes more room in the
-// file than in the decoded picture, so a larger file is not worth reading into memory.
-constexpr qint64 kLargestFileSize = 256 * 1024 * 1024;
+// The largest picture accepted takes 64 MB as 32-bit pixels, and a run-length stream of runs of
+// one pixel takes 2 bytes a pixel; so a larger file holds no picture worth reading.
+constexpr qint64 kLargestFileSize = kLargestSide * kLargestSide * 4 + 1024 * 1024;
 
 struct BitmapHeader {
     qint64 headerSize = 0;
@@ -128,23 +130,26 @@ bool HoldsAllRows(const BitmapHeader& header, qint64 fileSize) {
 
 // Walks the run-length stream without decoding it. Qt stops quietly where a stream is cut short
 // and leaves the pixels that no run paints uninitialised, so the stream must paint every pixel of
-// every row, keep each run within its row, and end with its end-of-bitmap marker inside the
-// file. A delta jump skips pixels, so it is refused too; paint programs write whole rows.
+// every row and end with its end-of-bitmap marker inside the file. A delta jump skips pixels, so
+// it is refused too; paint programs write whole rows.
+//
+// Some writers (ImageMagick among them) encode each row with its padding to a multiple of four
+// bytes, so a run may reach past the end of its row, or a row may end with a run of padding. Qt
+// drops those pixels, and since a run takes two bytes whatever its length the stream stays in
+// step. Literal pixels are different: Qt cuts the ones beyond the row but reads only the bytes
+// it keeps, and would take the rest for commands; so a literal must fit in its row.
 bool HoldsWholeRunLengthStream(const QByteArray& bytes, const BitmapHeader& header) {
     qint64 pos = header.pixelOffset;
     qint64 x = 0;
     qint64 rowsDone = 0;
-    const auto paintPixels = [&](qint64 pixels) {
-        x += pixels;
-        return x <= header.width && rowsDone < header.height;
-    };
     while (pos + 2 <= bytes.size()) {
         const quint8 count = bytes[pos];
         const quint8 code = bytes[pos + 1];
         pos += 2;
         if (count > 0) { // a run of one colour, or of two alternating ones for 4-bit pixels
-            if (!paintPixels(count))
+            if (rowsDone == header.height)
                 return false;
+            x = std::min(x + count, header.width);
         } else if (code == kEndOfLine) {
             if (x != header.width || rowsDone == header.height)
                 return false;
@@ -157,7 +162,8 @@ bool HoldsWholeRunLengthStream(const QByteArray& bytes, const BitmapHeader& head
         } else if (code == kDelta) {
             return false;
         } else { // `code` literal pixels, padded to an even number of bytes
-            if (!paintPixels(code))
+            x += code;
+            if (x > header.width || rowsDone == header.height)
                 return false;
             const qint64 literalBytes = header.compression == kRunLength4 ? (code + 1) / 2 : code;
             pos += literalBytes + literalBytes % 2;
@@ -181,18 +187,23 @@ bool IsWholeBitmap(const QByteArray& bytes) {
 
 } // namespace
 
-QImage LoadBitmapFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFileSize)
-        return {};
-    const QByteArray bytes = file.readAll();
+bool DecodeBitmap(const QByteArray& bytes, QImage& image) {
     if (!IsWholeBitmap(bytes))
-        return {};
+        return false;
     // Qt's own bitmap reader only: left to detect the format, Qt would load every image format
     // plugin there is, with the libraries they need, to ask each whether it reads bitmaps.
     QBuffer buffer;
     buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return reader.read(&image);
+}
+
+QImage LoadBitmapFile(const QString& path) {
+    const OutsideFileRead file = ReadOutsideFile(path, kLargestFileSize);
+    QImage image;
+    if (!file.Ok() || !DecodeBitmap(file.bytes, image))
+        return {};
+    return image;
 }

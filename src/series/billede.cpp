@@ -7,12 +7,21 @@
 #include "series/SeriesFolders.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 
 TBilledSerieForm* BilledSerieForm = nullptr;
+
+namespace {
+
+// While the folder is read, waiting events are handled as often as a screen shows frames:
+// handling them after every entry would take longer than reading it.
+constexpr qint64 kWaitingEventsEveryMs = 16;
+
+} // namespace
 
 TBilledSerieForm::TBilledSerieForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowStaysOnTopHint, QStringLiteral("Kavoli"), QSize(186, 148),
@@ -56,18 +65,27 @@ void TBilledSerieForm::FormActivate() {
     SeriesAvailable = true;
     Button1->setEnabled(true);
 
+    // The names are gathered first and sorted once: a sorted insert per folder would copy the
+    // whole list each time.
+    QStringList listed;
     QSet<QString> listedNames;
+    QElapsedTimer sinceWaitingEvents;
+    sinceWaitingEvents.start();
     ForEachFolderEntry(Form1->GameState.ProgramDir, [&](const QString& name, bool isFolder) {
-        const QString listed = SeriesListingName(name, isFolder);
+        const QString series = SeriesListingName(name, isFolder);
         // Folders whose names differ only in case are one series.
-        if (!listed.isEmpty() && !listedNames.contains(listed)) {
-            listedNames.insert(listed);
-            ListBox1->AddSorted(listed);
+        if (!series.isEmpty() && !listedNames.contains(series)) {
+            listedNames.insert(series);
+            listed.append(series);
         }
         // Lets waiting events (the clock, the music) be handled while a large folder is read;
         // the player's input waits until the list is whole.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (sinceWaitingEvents.elapsed() >= kWaitingEventsEveryMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceWaitingEvents.start();
+        }
     });
+    ListBox1->LoadSorted(listed);
 
     if (ListBox1->count() == 0) {
         BitBtn1->setEnabled(true);

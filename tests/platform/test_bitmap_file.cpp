@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +75,9 @@ struct Variant {
     ChannelMasks masks = kMasks888; // true-colour pictures only
     int colourCount = 0;            // palette pictures only
     bool topDown = false;
+    // Run-length rows encoded the way ImageMagick writes them: runs only, over the row and its
+    // padding to whole 32-bit words, so the last run reaches past the row or pads it.
+    bool runsOverPadding = false;
 };
 
 void PrintTo(const Variant& variant, std::ostream* out) {
@@ -90,6 +97,16 @@ const std::vector<Variant> kVariants = {
     {.name = "EightBitShortPalette", .bitsPerPixel = 8, .colourCount = 24},
     kRle8,
     {.name = "Rle4", .bitsPerPixel = 4, .compression = kRunLength4, .colourCount = 16},
+    {.name = "Rle8RunsOverPadding",
+     .bitsPerPixel = 8,
+     .compression = kRunLength8,
+     .colourCount = 256,
+     .runsOverPadding = true},
+    {.name = "Rle4RunsOverPadding",
+     .bitsPerPixel = 4,
+     .compression = kRunLength4,
+     .colourCount = 16,
+     .runsOverPadding = true},
     {.name = "Rgb555", .bitsPerPixel = 16, .masks = kMasks555},
     {.name = "Rgb565BitFields", .bitsPerPixel = 16, .compression = kBitFields, .masks = kMasks565},
     kRgb24,
@@ -202,6 +219,27 @@ QByteArray RunLengthRow(const Variant& variant, int y) {
     return bytes;
 }
 
+// One row as runs of equal pixels over the row and its padding to whole 32-bit words. Every
+// other row is padded with its last pixel, so that its last run reaches past the row; the others
+// with pixel 0, which no row ends with, so that a run of padding follows the row.
+QByteArray RunsOverPaddingRow(const Variant& variant, int y) {
+    const bool fourBit = variant.compression == kRunLength4;
+    const int pixelsPerWord = 32 / variant.bitsPerPixel;
+    const int paddedWidth = (kWidth + pixelsPerWord - 1) / pixelsPerWord * pixelsPerWord;
+    const quint32 padding = y % 2 == 0 ? 0 : PixelValue(variant, kWidth - 1, y);
+    const auto pixel = [&](int x) { return x < kWidth ? PixelValue(variant, x, y) : padding; };
+    QByteArray bytes;
+    for (int x = 0; x < paddedWidth;) {
+        int length = 1;
+        while (x + length < paddedWidth && pixel(x + length) == pixel(x))
+            ++length;
+        bytes.append(char(length));
+        bytes.append(char(fourBit ? pixel(x) << 4 | pixel(x) : pixel(x)));
+        x += length;
+    }
+    return bytes;
+}
+
 const QByteArray kEndOfLine("\0\0", 2);
 const QByteArray kEndOfBitmap("\0\1", 2);
 
@@ -209,7 +247,9 @@ QByteArray PixelData(const Variant& variant) {
     QByteArray bytes;
     for (int row = 0; row < kHeight; ++row) {
         const int y = variant.topDown ? row : kHeight - 1 - row;
-        if (IsRunLength(variant))
+        if (variant.runsOverPadding)
+            bytes.append(RunsOverPaddingRow(variant, y) + kEndOfLine);
+        else if (IsRunLength(variant))
             bytes.append(RunLengthRow(variant, y) + kEndOfLine);
         else
             bytes.append(PackPixels(RowPixels(variant, y), variant.bitsPerPixel, 4));
@@ -291,6 +331,13 @@ QByteArray WithField(QByteArray bytes, int offset, quint32 value, int byteCount 
     return bytes.replace(offset, byteCount, field);
 }
 
+// A 24-bit picture of the given size, with all its pixel data (black).
+QByteArray WithSize(const QByteArray& rgb24, int width, int height) {
+    const int bytesPerRow = (width * 3 + 3) / 4 * 4;
+    return WithField(WithField(rgb24.left(54), kWidthAt, width), kHeightAt, height) +
+           QByteArray(qsizetype(bytesPerRow) * qAbs(height), '\0');
+}
+
 // An 8-bit run-length stream that gives every row the same commands.
 QByteArray RunLengthRows(const QByteArray& rowCommands) {
     return (rowCommands + kEndOfLine).repeated(kHeight) + kEndOfBitmap;
@@ -349,6 +396,66 @@ TEST_P(LoadsVariant, WithItsSizeAndColours) {
 INSTANTIATE_TEST_SUITE_P(BitmapFile, LoadsVariant, testing::ValuesIn(kVariants),
                          [](const auto& info) { return info.param.name; });
 
+struct SizeCase {
+    int width;
+    int height; // negative: top row first
+};
+
+void PrintTo(const SizeCase& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+}
+
+class LoadsUpToSizeLimit : public BitmapFileTest, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(LoadsUpToSizeLimit, WithItsSize) {
+    const SizeCase size = GetParam();
+    WriteFile(CardPath(), WithSize(BitmapBytes(kRgb24), size.width, size.height));
+
+    EXPECT_EQ(LoadBitmapFile(CardPath()).size(), QSize(size.width, qAbs(size.height)));
+}
+
+INSTANTIATE_TEST_SUITE_P(BitmapFile, LoadsUpToSizeLimit,
+                         testing::Values(SizeCase{4096, 1}, SizeCase{1, 4096}, SizeCase{1, -4096}));
+
+// Pictures written by ImageMagick as 8-bit run-length bitmaps, of widths that need padding and
+// one that needs none, load as ImageMagick itself decodes them.
+class LoadsImageMagickRunLength : public BitmapFileTest, public testing::WithParamInterface<int> {
+protected:
+    // Runs ImageMagick's convert; false when it cannot be run.
+    static bool Convert(const QStringList& arguments) {
+        QProcess convert;
+        convert.start(QStringLiteral("convert"), arguments);
+        return convert.waitForFinished(60'000) && convert.exitStatus() == QProcess::NormalExit &&
+               convert.exitCode() == 0;
+    }
+};
+
+TEST_P(LoadsImageMagickRunLength, AsImageMagickDecodesIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed (scripts/setup installs it)";
+    const int width = GetParam();
+    const QString size = QStringLiteral("%1x%1").arg(width);
+    const QString reference = CardPath() + QStringLiteral(".png");
+    ASSERT_TRUE(
+        Convert({"-size", size, "gradient:red-blue", "-fill", "yellow", "-draw",
+                 "circle 40,40 40,70", "-fill", "green", "-draw", "rectangle 0,0 20,97", "-colors",
+                 "64", "-type", "Palette", "-compress", "RLE", "BMP3:" + CardPath()}));
+    ASSERT_TRUE(Convert({CardPath(), reference}));
+    QFile written(CardPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_EQ(written.read(kCompressionAt + 4).mid(kCompressionAt), QByteArray("\1\0\0\0", 4))
+        << "ImageMagick wrote no 8-bit run-length bitmap";
+
+    const QImage image = LoadBitmapFile(CardPath());
+
+    ASSERT_EQ(image.size(), QSize(width, width));
+    const QImage expected(reference);
+    ASSERT_EQ(expected.size(), image.size());
+    EXPECT_EQ(Pixels(image, kMasks888), Pixels(expected, kMasks888));
+}
+
+INSTANTIATE_TEST_SUITE_P(BitmapFile, LoadsImageMagickRunLength, testing::Values(97, 98, 99, 100));
+
 struct BadInput {
     std::string name;
     std::function<void(const QString& path)> create; // puts the bad input at `path`
@@ -386,7 +493,21 @@ std::vector<BadInput> BadInputs() {
         BadFile("RunLengthTopDown", WithField(rle8, kHeightAt, quint32(-kHeight))),
         BadFile("RunLengthWithoutEndMarker", rle8.chopped(kEndOfBitmap.size())),
         BadFile("RunLengthRowTooShort", BitmapBytes(kRle8, RunLengthRows("\6\1"))),
-        BadFile("RunLengthRowTooLong", BitmapBytes(kRle8, RunLengthRows("\10\1"))),
+        // Qt keeps the literal pixels that fit in the row but reads only their bytes.
+        BadFile("RunLengthLiteralPastRowEnd",
+                BitmapBytes(kRle8, RunLengthRows(QByteArray("\0\10", 2) + QByteArray(8, '\1')))),
+        BadFile("RunLengthRunAfterLastRow",
+                BitmapBytes(kRle8, (QByteArray("\7\1") + kEndOfLine).repeated(kHeight) +
+                                       QByteArray("\1\1") + kEndOfBitmap)),
+        BadFile("WidthOver4096", WithSize(rgb24, 4097, 1)),
+        BadFile("HeightOver4096", WithSize(rgb24, 1, 4097)),
+        BadFile("TopDownHeightOver4096", WithSize(rgb24, 1, -4097)),
+        {"Fifo",
+         [](const QString& path) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         }},
+        {"LinkToDevZero",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }},
         BadFile("RunLengthDelta",
                 BitmapBytes(kRle8, RunLengthRows(QByteArray("\3\1\0\2\1\0\3\1", 8)))),
     };

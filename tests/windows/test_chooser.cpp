@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
 // The chooser shown by itself over a program folder, answered by the test.
 class TestChooser : public QObject {
     Q_OBJECT
@@ -15,6 +20,7 @@ private slots:
     void listsTheSeriesFolders_data();
     void listsTheSeriesFolders();
     void showingTwiceListsEachFolderOnce();
+    void listsAThousandFoldersSortedEachOnce();
     void choosingStoresTheListedNameAndNamesItInTheHint();
     void enterChoosesTheSelectedSeries();
     void cancelKeepsTheSeriesChosenBefore();
@@ -86,6 +92,58 @@ void TestChooser::showingTwiceListsEachFolderOnce() {
     BilledSerieForm->exec();
     QCOMPARE(first, (QStringList{"DYR", "FRUGT"}));
     QCOMPARE(second, first);
+}
+
+// Swaps the case of the ASCII letters, so that a folder gets a twin that differs only in case.
+QString WithAsciiCaseSwapped(QString name) {
+    for (QChar& c : name) {
+        if (c.isLower() && c.unicode() < 128)
+            c = c.toUpper();
+        else if (c.isUpper() && c.unicode() < 128)
+            c = c.toLower();
+    }
+    return name;
+}
+
+void TestChooser::listsAThousandFoldersSortedEachOnce() {
+    constexpr int kSeries = 1000;
+    std::mt19937 random(9);
+    std::vector<int> numbers(kSeries);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    GameUnderTest game;
+    for (const int number : numbers) {
+        QString name = QStringLiteral("serie %1").arg(number, 4, 10, QLatin1Char('0'));
+        for (QChar& c : name) {
+            if (random() % 2 == 0)
+                c = c.toUpper();
+        }
+        game.folder.AddFolder(name);
+        if (number % 10 == 0)
+            game.folder.AddFolder(WithAsciiCaseSwapped(name));
+    }
+    for (const char* folder :
+         {"Zebra", "snd", "SND", ".skjult", "æbler", "_under", "1 første", "mine billeder"})
+        game.folder.AddFolder(QString::fromUtf8(folder));
+    game.folder.AddFile(QStringLiteral("Serie 5000"));
+    game.folder.AddFile(QStringLiteral("Top.lst"));
+    game.Create();
+
+    QStringList shown;
+    game.answers.Then([&](QWidget*) {
+        shown = BilledSerieForm->ListBox1->Lines();
+        QCOMPARE(BilledSerieForm->ListBox1->currentRow(), 0);
+        BilledSerieForm->BitBtn1Click();
+    });
+    BilledSerieForm->exec();
+
+    // Digits, then '_', then the letters whatever their case, then the letters beyond ASCII.
+    QStringList listed{QStringLiteral("1 FøRSTE"), QStringLiteral("_UNDER"),
+                       QStringLiteral("MINE BILLEDER")};
+    for (int number = 0; number < kSeries; ++number)
+        listed.append(QStringLiteral("SERIE %1").arg(number, 4, 10, QLatin1Char('0')));
+    listed.append({QStringLiteral("ZEBRA"), QStringLiteral("æBLER")});
+    QCOMPARE(shown, listed);
 }
 
 void TestChooser::choosingStoresTheListedNameAndNamesItInTheHint() {
