@@ -1,9 +1,11 @@
 #include "scores/TopList.h"
 
+#include "platform/FileSave.h"
+#include "platform/ListOrder.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlatformErrors.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <array>
 
@@ -105,6 +107,14 @@ QString PadToFour(const QString& number) {
                           QStringLiteral("' is not a valid integer value"));
 }
 
+[[noreturn]] void ThrowCannotOpen(const QString& path) {
+    throw FileOpenError(QStringLiteral("Cannot open file ") + path);
+}
+
+[[noreturn]] void ThrowCannotCreate(const QString& path) {
+    throw FileCreateError(QStringLiteral("Cannot create file ") + path);
+}
+
 bool IsDecimalDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -139,24 +149,30 @@ QByteArray EncodeTopList(const QStringList& lines) {
 }
 
 QStringList LoadTopList(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileOpenError(QStringLiteral("Cannot open file ") + path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileOpenError(QStringLiteral("Cannot open file ") + path);
-    return DecodeTopList(bytes);
+    const OutsideFileRead file = ReadOutsideFile(path, kMaxTopListBytes);
+    if (!file.Ok())
+        ThrowCannotOpen(path);
+    return DecodeTopList(file.bytes);
 }
 
-void SaveTopList(const QString& path, const QStringList& lines) {
-    const QByteArray bytes = EncodeTopList(lines);
-    // The new text goes to a file beside the old one, which it replaces only once complete.
-    // Unbuffered, so a short write (disk full) shows in write()'s count: QSaveFile would still
-    // commit the cut file. Without a commit the destructor discards the new file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit())
-        throw FileCreateError(QStringLiteral("Cannot create file ") + path);
+QStringList AddTopListEntry(const QString& path, const QString& line) {
+    const QString file = FollowLinks(path);
+    if (file.isEmpty())
+        ThrowCannotCreate(path);
+    const FolderLock lock(QFileInfo(file).absolutePath());
+    if (!lock.Held())
+        ThrowCannotCreate(path);
+    // A file that cannot be read is never written over: its entries would be lost.
+    const OutsideFileRead now = ReadOutsideFile(file, kMaxTopListBytes);
+    if (!now.Ok() && now.failure != OutsideFileFailure::Missing)
+        ThrowCannotOpen(path);
+    QStringList lines = DecodeTopList(now.bytes);
+    SortInListOrder(lines);
+    lines.insert(SortedInsertIndex(lines, line), line);
+    RemoveSaveLeftovers(file);
+    if (!SaveFileWhole(file, EncodeTopList(lines)))
+        ThrowCannotCreate(path);
+    return lines;
 }
 
 QString EntryLine(const QString& points, const QString& grade, const QString& name) {
