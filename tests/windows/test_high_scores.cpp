@@ -51,6 +51,8 @@ private slots:
     void failedSaveKeepsTheDialogOpen();
     void secondResultOffersThePreviousName();
     void toolBarShowsTheListModallyAndPausesTheClock();
+    void failedSaveThenEditedNameGivesOneEntry();
+    void saveKeepsTheEntryAnotherCopyAddedMeanwhile();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -187,6 +189,39 @@ void TestHighScores::toolBarShowsTheListModallyAndPausesTheClock() {
     QVERIFY(Form1->BitBtn13->isEnabled());
     QVERIFY(!ScoreForm->isVisible());
     QCOMPARE(ScoreForm->ListBox1->count(), 0);
+}
+
+void TestHighScores::failedSaveThenEditedNameGivesOneEntry() {
+    // Top.lst links into a folder that is not there until the first save has failed.
+    QVERIFY(QFile::link(m_game->folder.Dir() + "lists/Top.lst", m_game->folder.Dir() + "Top.lst"));
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        m_game->answers.Then([&](QWidget* errorBox) {
+            m_game->folder.AddFolder("lists");
+            CloseMessage()(errorBox);
+        });
+        EnterName("Bo")(dialog);
+        EnterName("Bodil")(dialog);
+    });
+    FinishGameAt(20);
+    QCOMPARE(TopListBytes(m_game->folder), QByteArray("0020   0100     Bodil\r\n"));
+    QTRY_VERIFY(ScoreForm->isVisible());
+    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bodil"});
+}
+
+void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
+    m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n0060   0100     B\r\n");
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        // Another running copy of the game saves while this one's name dialog is open.
+        m_game->folder.AddFile(
+            "Top.lst", "0040   0100     A\r\n0050   0100     Other\r\n0060   0100     B\r\n");
+        EnterName("Ny")(dialog);
+    });
+    FinishGameAt(30);
+    const QStringList lines{"0030   0100     Ny", "0040   0100     A", "0050   0100     Other",
+                            "0060   0100     B"};
+    QCOMPARE(TopListBytes(m_game->folder), lines.join("\r\n").toLatin1() + "\r\n");
+    QTRY_VERIFY(ScoreForm->isVisible());
+    QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
 }
 
 QTEST_MAIN(TestHighScores)
