@@ -6,6 +6,7 @@
 #include "scores/score.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -13,6 +14,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,6 +56,8 @@ private slots:
     void toolBarShowsTheListModallyAndPausesTheClock();
     void failedSaveThenEditedNameGivesOneEntry();
     void saveKeepsTheEntryAnotherCopyAddedMeanwhile();
+    void hostileTopListIsReportedAtTheCheck_data();
+    void hostileTopListIsReportedAtTheCheck();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -222,6 +227,29 @@ void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
     QCOMPARE(TopListBytes(m_game->folder), lines.join("\r\n").toLatin1() + "\r\n");
     QTRY_VERIFY(ScoreForm->isVisible());
     QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
+}
+
+void TestHighScores::hostileTopListIsReportedAtTheCheck_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestHighScores::hostileTopListIsReportedAtTheCheck() {
+    QFETCH(QString, kind);
+    const QString path = m_game->folder.Dir() + "Top.lst";
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else
+        QVERIFY(QDir().mkdir(path));
+    QString error;
+    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&error));
+    FinishGameAt(20);
+    QCOMPARE(error, "Cannot open file " + path + ".");
+    QVERIFY(Form1->GameState.ScorePoints.isEmpty());
 }
 
 QTEST_MAIN(TestHighScores)
