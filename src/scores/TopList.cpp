@@ -89,6 +89,42 @@ qsizetype AfterLineBreak(QByteArrayView text, qsizetype end) {
     return end;
 }
 
+// Calls `take` with the bytes of each line of a file's bytes, cut as DecodeTopList says.
+template <class Take> void ForEachLine(const QByteArray& bytes, Take take) {
+    const QByteArrayView text = TextBeforeNul(bytes);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !IsLineBreak(text[end]))
+            ++end;
+        take(text.sliced(start, end - start));
+        start = AfterLineBreak(text, end);
+    }
+}
+
+qsizetype LineCount(const QByteArray& bytes) {
+    qsizetype count = 0;
+    ForEachLine(bytes, [&](QByteArrayView) { ++count; });
+    return count;
+}
+
+// The lines of the file at `path`, or why there are none.
+struct TopListRead {
+    QStringList lines;
+    OutsideFileFailure failure = OutsideFileFailure::None;
+};
+
+TopListRead ReadTopList(const QString& path) {
+    const OutsideFileRead file = ReadOutsideFile(path, kMaxTopListBytes);
+    if (!file.Ok())
+        return {{}, file.failure};
+    // Counted before the lines are made: a file of line breaks alone would make 24 bytes of
+    // list for each byte of file.
+    if (LineCount(file.bytes) > kMaxTopListEntries)
+        return {{}, OutsideFileFailure::TooLarge};
+    return {DecodeTopList(file.bytes), OutsideFileFailure::None};
+}
+
 // The first `count` characters of `text`, a surrogate pair counting as one: each character
 // takes one byte in the file.
 QString LeftCharacters(const QString& text, qsizetype count) {
@@ -122,16 +158,8 @@ bool IsDecimalDigit(QChar c) {
 } // namespace
 
 QStringList DecodeTopList(const QByteArray& bytes) {
-    const QByteArrayView text = TextBeforeNul(bytes);
     QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && !IsLineBreak(text[end]))
-            ++end;
-        lines.append(DecodeLine(text.sliced(start, end - start)));
-        start = AfterLineBreak(text, end);
-    }
+    ForEachLine(bytes, [&](QByteArrayView line) { lines.append(DecodeLine(line)); });
     return lines;
 }
 
@@ -149,10 +177,10 @@ QByteArray EncodeTopList(const QStringList& lines) {
 }
 
 QStringList LoadTopList(const QString& path) {
-    const OutsideFileRead file = ReadOutsideFile(path, kMaxTopListBytes);
-    if (!file.Ok())
+    const TopListRead file = ReadTopList(path);
+    if (file.failure != OutsideFileFailure::None)
         ThrowCannotOpen(path);
-    return DecodeTopList(file.bytes);
+    return file.lines;
 }
 
 QStringList AddTopListEntry(const QString& path, const QString& line) {
@@ -163,14 +191,18 @@ QStringList AddTopListEntry(const QString& path, const QString& line) {
     if (!lock.Held())
         ThrowCannotCreate(path);
     // A file that cannot be read is never written over: its entries would be lost.
-    const OutsideFileRead now = ReadOutsideFile(file, kMaxTopListBytes);
-    if (!now.Ok() && now.failure != OutsideFileFailure::Missing)
+    TopListRead now = ReadTopList(file);
+    if (now.failure != OutsideFileFailure::None && now.failure != OutsideFileFailure::Missing)
         ThrowCannotOpen(path);
-    QStringList lines = DecodeTopList(now.bytes);
+    QStringList& lines = now.lines;
     SortInListOrder(lines);
     lines.insert(SortedInsertIndex(lines, line), line);
+    const QByteArray bytes = EncodeTopList(lines);
+    // Nor is a file written that could not be read back.
+    if (lines.size() > kMaxTopListEntries || bytes.size() > kMaxTopListBytes)
+        ThrowCannotCreate(path);
     RemoveSaveLeftovers(file);
-    if (!SaveFileWhole(file, EncodeTopList(lines)))
+    if (!SaveFileWhole(file, bytes))
         ThrowCannotCreate(path);
     return lines;
 }

@@ -16,13 +16,15 @@ QStringList DecodeTopList(const QByteArray& bytes);
 // Windows-1252 cannot hold is written as "?".
 QByteArray EncodeTopList(const QStringList& lines);
 
-// The most bytes of Top.lst that are read: far above any family's list (100,000 entries take
-// about 2.5 MB), and a bound on what a link to a device or a huge file can take.
-constexpr qint64 kMaxTopListBytes = 64 * 1024 * 1024;
+// The largest Top.lst that is read, far above any family's list (100,000 entries take about
+// 2.5 MB) and a bound on what a link to a device or a file of line breaks alone can take.
+// A larger file cannot be read, and a save that would make one fails.
+constexpr qint64 kMaxTopListBytes = 32 * 1024 * 1024;
+constexpr qsizetype kMaxTopListEntries = 500'000;
 
 // The lines of the file at `path`, in file order. The caller has checked that it exists.
-// Throws FileOpenError when it cannot be read: no regular file, no permission, or larger than
-// kMaxTopListBytes.
+// Throws FileOpenError when it cannot be read: no regular file, no permission, or beyond the
+// limits above.
 QStringList LoadTopList(const QString& path);
 
 // Adds the entry `line` to the file at `path` as the file is now, whatever a running copy of

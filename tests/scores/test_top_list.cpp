@@ -559,6 +559,17 @@ TEST_F(TopListFile, fileAtTheSizeLimitIsRead) {
     EXPECT_EQ(LoadTopList(TopList()), QStringList{kAnna});
 }
 
+TEST_F(TopListFile, fileAtTheEntryLimitIsReadButTakesNoMore) {
+    const QByteArray full(kMaxTopListEntries, '\n');
+    ASSERT_TRUE(WriteFile(TopList(), full));
+    EXPECT_EQ(LoadTopList(TopList()).size(), kMaxTopListEntries);
+    const QString path = TopList();
+    EXPECT_EQ(MessageOf<FileCreateError>([&] { AddTopListEntry(path, kNew); }),
+              "Cannot create file " + path);
+    EXPECT_EQ(ReadBytes(path), full);
+    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+}
+
 // Entries named Top.lst that are no readable list: reading them never waits and never takes
 // more than the size limit, and a save never writes over them.
 struct HostileCase {
@@ -597,7 +608,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HostileCase{"folder", Folder()}, HostileCase{"FIFO without a writer", Fifo()},
                     HostileCase{"link to dev zero", LinkTo("/dev/zero")},
                     HostileCase{"one byte over the size limit",
-                                LargeFile(FileBytes({kAnna}), kMaxTopListBytes + 1)}),
+                                LargeFile(FileBytes({kAnna}), kMaxTopListBytes + 1)},
+                    HostileCase{"one entry over the limit",
+                                RegularFile(QByteArray(kMaxTopListEntries + 1, '\n'))}),
     [](const auto& info) { return CaseName(info); });
 
 struct UncreatableCase {
