@@ -1,6 +1,6 @@
 // Times the deal of a new game on the shown main window, and its parts: the picture loads, the
-// shuffle and the progress bar's repaints. The deal is to take under 2 ms (median) with the 24
-// small pictures.
+// shuffle and the progress bar's steps. The deal is to take under 2 ms (median) with the 24
+// small pictures. It also counts how often a deal paints its progress bar.
 
 #include "BenchWindow.h"
 #include "app/AppWindows.h"
@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QProgressBar>
 #include <QStringList>
@@ -50,7 +51,32 @@ double FirstDealMicroseconds() {
     return elapsed.count();
 }
 
+// Counts the paints that a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget)
+        : m_widget(widget) {
+        m_widget->installEventFilter(this);
+    }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    long Paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    long m_paints = 0;
+};
+
+// Reports as `bar_paints` how often one deal paints its progress bar, counting the paints that
+// the events it posted bring about.
 void BM_Deal(benchmark::State& state) {
+    const PaintCounter barPaints(Form1->ProgressBar1);
     for (auto _ : state) {
         Form1->NewGame();
         // The player's next click comes after the window has handled what the deal posted.
@@ -58,6 +84,8 @@ void BM_Deal(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["bar_paints"] =
+        benchmark::Counter(double(barPaints.Paints()), benchmark::Counter::kAvgIterations);
 }
 
 void BM_DealLoadsOnly(benchmark::State& state) {
@@ -85,15 +113,14 @@ void BM_Shuffle(benchmark::State& state) {
     }
 }
 
-// The deal repaints its progress bar at once after every step, so the bar moves while it runs.
-void BM_DealProgressRepaints(benchmark::State& state) {
+// The deal's steps of its progress bar alone. Each step paints the bar at once, as the deal's
+// do: the bar repaints itself when its filled part grows.
+void BM_DealProgressSteps(benchmark::State& state) {
     QProgressBar* bar = Form1->ProgressBar1;
     bar->setMaximum(kDealProgressSteps);
     for (auto _ : state) {
-        for (int step = 1; step <= kDealProgressSteps; ++step) {
+        for (int step = 1; step <= kDealProgressSteps; ++step)
             bar->setValue(step);
-            bar->repaint();
-        }
     }
     bar->setValue(0);
 }
@@ -106,7 +133,7 @@ void MedianOfTenRuns(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Deal)->Apply(MedianOfTenRuns);
 BENCHMARK(BM_DealLoadsOnly)->Apply(MedianOfTenRuns);
 BENCHMARK(BM_Shuffle)->Apply(MedianOfTenRuns);
-BENCHMARK(BM_DealProgressRepaints)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_DealProgressSteps)->Apply(MedianOfTenRuns);
 
 } // namespace
 

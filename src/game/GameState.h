@@ -34,4 +34,14 @@ struct TGameState {
     int PictureOfCard(int card) const {
         return card <= kCardsPerDeck ? DeckA[card - 1] : DeckB[card - kCardsPerDeck - 1];
     }
+
+    // The other card with the same picture as `card`, or 0 before any deal.
+    int PartnerOf(int card) const {
+        const int picture = PictureOfCard(card);
+        for (int other = 1; picture != 0 && other <= 2 * kCardsPerDeck; ++other) {
+            if (other != card && PictureOfCard(other) == picture)
+                return other;
+        }
+        return 0;
+    }
 };

@@ -1,5 +1,6 @@
 #include "game/SlotLayout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -13,6 +14,12 @@ constexpr std::array<QPoint, kCardCount> kLargePositions{{
 }};
 
 constexpr int kFiveColumnCards = 20;
+constexpr int kColumns = 6;
+constexpr int kRows = 4;
+
+int CardAt(int column, int row) {
+    return column == kColumns ? kFiveColumnCards + row : (row - 1) * 5 + column;
+}
 
 } // namespace
 
@@ -30,4 +37,26 @@ QPoint LargeSlotPosition(int card) {
 
 QPoint SmallLayoutShift(int card) {
     return {19 * SlotColumn(card), 6 + 20 * (SlotRow(card) - 1)};
+}
+
+int SlotAfterArrow(int card, Qt::Key arrow) {
+    int column = SlotColumn(card);
+    int row = SlotRow(card);
+    switch (arrow) {
+    case Qt::Key_Left:
+        column = std::max(column - 1, 1);
+        break;
+    case Qt::Key_Right:
+        column = std::min(column + 1, kColumns);
+        break;
+    case Qt::Key_Up:
+        row = std::max(row - 1, 1);
+        break;
+    case Qt::Key_Down:
+        row = std::min(row + 1, kRows);
+        break;
+    default:
+        break;
+    }
+    return CardAt(column, row);
 }

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <Qt>
 
 // Where the 24 card slots stand in the two board layouts. Cards 1..20 fill five columns row
 // by row and cards 21..24 a sixth column from top to bottom. The large (800x600) positions
@@ -30,3 +31,7 @@ QPoint SmallLayoutShift(int card);
 inline QPoint SmallSlotPosition(int card) {
     return LargeSlotPosition(card) - SmallLayoutShift(card);
 }
+
+// The card whose slot lies next to `card`'s in the direction of the arrow key `arrow`, in the
+// 6x4 grid as the board shows it. At the grid's edge, or for any other key, `card` itself.
+int SlotAfterArrow(int card, Qt::Key arrow);

@@ -13,11 +13,13 @@
 #include "scores/TopList.h"
 #include "scores/navn.h"
 #include "scores/score.h"
+#include "series/PictureNames.h"
 #include "series/SeriesFolders.h"
 #include "series/billede.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,8 +34,8 @@ namespace {
 
 constexpr int kToolBarHeight = 38;
 constexpr int kDealSteps = 40;
-constexpr qint64 kFrameMs = 16;
 
+// The bar repaints itself at once, not at the next paint cycle, when the step shows.
 void StepProgressBar(QProgressBar* bar) {
     bar->setValue(bar->value() + 1);
 }
@@ -79,7 +81,7 @@ void TForm1::CreateToolBar() {
     Label3->setGeometry(63, 4, 150, 14);
     Label3->hide();
     ProgressBar1 = CreateProgressBar(Panel2, QRect(62, 21, 150, 12), 33);
-    StatusBar2 = CreateCounter(Panel2, QPoint(577, 11));
+    StatusBar2 = CreateCounter(Panel2, QPoint(577, 11), ClockCounterName());
 
     const struct {
         QPushButton*& button;
@@ -112,21 +114,51 @@ void TForm1::CreateToolBar() {
     ConnectGuarded(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     ConnectGuarded(BitBtn14, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
     ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
+    GiveShortcuts();
+}
+
+// The keys that desktop games have for a new game and for quitting; a disabled button's key
+// does nothing.
+void TForm1::GiveShortcuts() {
+    BitBtn1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    BitBtn4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+QString TForm1::ClockCounterName() {
+    return QStringLiteral("Tid: %1 af ") + QString::number(kClockSteps);
 }
 
 void TForm1::CreateBoard() {
     for (int card = 1; card <= kCardCount; ++card) {
-        auto* slot = new CardSlot(Panel1);
+        auto* slot = new CardSlot(Panel1, card, [this, card] { return CardFaceOf(card); });
         const int width = card == kCardCount ? kDesignedLastSlotWidth : kLargeSlotSize.width();
         slot->setGeometry(QRect(LargeSlotPosition(card), QSize(width, kLargeSlotSize.height())));
         auto* image = new QLabel(slot);
         image->setGeometry(QRect(kImageInSlot, QSize(kLargeImageSide, kLargeImageSide)));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->hide();
+        slot->SetPicture(image);
         GroupBox[card] = slot;
         Image[card] = image;
         ConnectGuarded(slot, &CardSlot::clicked, this, [this, card] { GroupBoxClick(card); });
+        connect(slot, &CardSlot::arrowPressed, this,
+                [this, card](Qt::Key arrow) { MoveCardFocus(card, arrow); });
     }
+    GroupBox[1]->MakeBoardTabStop();
+}
+
+void TForm1::MoveCardFocus(int fromCard, Qt::Key arrow) {
+    GroupBox[SlotAfterArrow(fromCard, arrow)]->setFocus(Qt::OtherFocusReason);
+}
+
+// A face-up card's pair is found when its partner lies face up too: two different cards face
+// up are the turn being played, and a partner face up by itself is impossible.
+CardFace TForm1::CardFaceOf(int card) const {
+    const int picture = GameState.PictureOfCard(card);
+    if (picture == 0)
+        return {};
+    const int partner = GameState.PartnerOf(card);
+    return {PictureName(m_pictureNames, picture), partner != 0 && GroupBox[partner]->FaceUp()};
 }
 
 void TForm1::CreateMediaPlayer(MediaPlayer::Output output) {
@@ -164,6 +196,8 @@ void TForm1::FormCreate() {
     GameState.FirstPick = 0;
     GameState.SecondPick = 0;
     ApplySmallLayout();
+    // No game is on the board before the first deal.
+    BitBtn2->setEnabled(false);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -240,7 +274,7 @@ void TForm1::RunModalPausingClock(QAbstractButton* ownButton,
     if (!showAndAct())
         return;
     if (!panelHoldsClock && GameState.ClockWasRunning)
-        Timer2->start();
+        StartClock();
     if (ownButton)
         ownButton->setEnabled(true);
     RepaintCards();
@@ -283,13 +317,24 @@ void TForm1::NewGame() {
         if (!GameState.SeriesChosen)
             return;
     }
+    ReadPictureNamesOfSeries();
+    GroupBox[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::ReadPictureNamesOfSeries() {
+    const QString& programDir = GameState.ProgramDir;
+    m_pictureNames = ReadPictureNames(
+        programDir +
+        FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder) + u'/');
 }
 
 // One deal: face down, shuffle, load the pictures, start the clock. False when a picture
-// could not be loaded; the player has been told then.
+// could not be loaded; the player has been told then, and the board holds no game.
 bool TForm1::DealCards() {
     // A turn-back still pending from the last game would hide cards of the new board.
     Timer1->stop();
+    // Stopped until all pictures are in: it must not run out over the failure message.
+    Timer2->stop();
     for (int card = 1; card <= kCardCount; ++card)
         Image[card]->hide();
     Label3->show();
@@ -304,24 +349,21 @@ bool TForm1::DealCards() {
     for (int slot = 0; slot < kCardsPerDeck; ++slot) {
         GameState.DeckA[slot] = 0;
         GameState.DeckB[slot] = 0;
-        StepDealProgress();
+        StepProgressBar(ProgressBar1);
     }
     m_random.Reseed(TimeOfDaySeed());
-    const auto step = [this] { StepDealProgress(); };
+    const auto step = [this] { StepProgressBar(ProgressBar1); };
     ShuffleDeck(GameState.DeckA, m_random, step);
     ShuffleDeck(GameState.DeckB, m_random, step);
 
     const bool loaded = LoadCardPictures();
     if (loaded) {
-        if (GameState.ClockOff)
-            Timer2->stop();
-        else
-            Timer2->start();
+        StartClock();
         BitBtn2->setEnabled(true);
     } else {
+        ClearBoard();
         ShowPlainMessage(QStringLiteral("Fejl ved indlæsning af .BMP filer, fra  kataloget: ") +
                          GameState.SeriesName);
-        Timer2->stop();
     }
 
     ProgressBar1->setValue(0);
@@ -349,19 +391,33 @@ bool TForm1::LoadCardPictures() {
         Image[card]->setPixmap(picture->second);
         Image[card]->resize(picture->second.size());
         if (card % 5 == 0 && card <= 20)
-            StepDealProgress();
+            StepProgressBar(ProgressBar1);
     }
     return true;
 }
 
-void TForm1::StepDealProgress() {
-    StepProgressBar(ProgressBar1);
-    // Painted at once, but no more often than a screen shows frames: a deal from a fast disk
-    // takes a few milliseconds, and forty paints of the bar would cost most of it.
-    if (!m_dealPaintClock.isValid() || m_dealPaintClock.elapsed() >= kFrameMs) {
-        ProgressBar1->repaint();
-        m_dealPaintClock.start();
-    }
+// What a failed deal leaves: no game until a deal succeeds. No card keeps a picture, of this
+// deal or the last; the decks are empty, as before the first deal; show-all is off.
+void TForm1::ClearBoard() {
+    GameState.DeckA.fill(0);
+    GameState.DeckB.fill(0);
+    for (int card = 1; card <= kCardCount; ++card)
+        Image[card]->clear();
+    BitBtn2->setEnabled(false);
+}
+
+// A game is on the board from a successful deal until it ends by its last pair, by show-all or
+// by the clock running out. The decks are empty before the first deal and after a failed one.
+bool TForm1::GameOnBoard() const {
+    return GameState.PictureOfCard(1) != 0 && GameState.PairsFound < kCardsPerDeck &&
+           ProgressBar2->value() < kClockSteps;
+}
+
+// Every start of the game clock comes here: it runs only while a game is on the board, and
+// never while the player has switched it off.
+void TForm1::StartClock() {
+    if (GameOnBoard() && !GameState.ClockOff)
+        Timer2->start();
 }
 
 void TForm1::SetLabel3Text(const QString& text) {
@@ -370,8 +426,8 @@ void TForm1::SetLabel3Text(const QString& text) {
 }
 
 void TForm1::GroupBoxClick(int card) {
-    // While a mismatched pair waits to turn back, no third card turns.
-    if (Timer1->isActive() || Image[card]->isVisible())
+    // Without a game no card turns; while a mismatched pair waits to turn back, no third card.
+    if (!GameOnBoard() || Timer1->isActive() || Image[card]->isVisible())
         return;
     Image[card]->show();
     PickCard(card <= kCardsPerDeck ? card : card - kCardsPerDeck, card);

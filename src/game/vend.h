@@ -5,13 +5,14 @@
 #include "game/SlotLayout.h"
 #include "platform/MediaPlayer.h"
 
-#include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
 class CardSlot;
+struct CardFace;
 class QAbstractButton;
 class QFrame;
 class QGroupBox;
@@ -135,17 +136,25 @@ private:
     void CreateSettingsPanel();
     void CreateTimers();
     void CreateMediaPlayer(MediaPlayer::Output output);
+    void GiveShortcuts();
     void DockPanels();
     void SetPanel3Height(int height);
     bool SettingsPanelOpen() const;
+    void ShowSettingsControls(bool shown);
     void MoveSlots(int direction, QSize slotSize, int imageSide);
     void SwitchLayout(bool large);
     void ShowMusicSwitchedOn(bool on);
 
     void EndGame();
+    CardFace CardFaceOf(int card) const;
+    void MoveCardFocus(int fromCard, Qt::Key arrow);
+    void ReadPictureNamesOfSeries();
+    static QString ClockCounterName();
     bool DealCards();
     bool LoadCardPictures();
-    void StepDealProgress();
+    void ClearBoard();
+    bool GameOnBoard() const;
+    void StartClock();
     void SetLabel3Text(const QString& text);
 
     // Pauses the game clock while `showAndAct` shows a modal window and acts on its answer.
@@ -154,7 +163,7 @@ private:
     void RunModalPausingClock(QAbstractButton* ownButton, const std::function<bool()>& showAndAct);
 
     GameRandom m_random;
-    QElapsedTimer m_dealPaintClock; // when the deal's bar was last painted
+    QStringList m_pictureNames; // of the series dealt, as a screen reader says them
 };
 
 extern TForm1* Form1;

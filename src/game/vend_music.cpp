@@ -10,6 +10,18 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+namespace {
+
+// Stops the player, so that no audio thread stays; with nothing open there is nothing to stop.
+void StopPlayer(MediaPlayer& player) {
+    try {
+        player.Stop();
+    } catch (const MediaPlayerError&) {
+    }
+}
+
+} // namespace
+
 void TForm1::BitBtn14Click() {
     ShowMusicSwitchedOn(true);
     GameState.MusicOn = true;
@@ -22,16 +34,15 @@ void TForm1::BitBtn14Click() {
 
 void TForm1::BitBtn7Click() {
     ShowMusicSwitchedOn(false);
-    try {
-        MediaPlayer1->Stop();
-    } catch (const MediaPlayerError&) {
-        // Nothing was open: there is nothing to stop.
-    }
+    StopPlayer(*MediaPlayer1);
     GameState.MusicOn = false;
 }
 
 void TForm1::MediaPlayer1Notify() {
-    if (MediaPlayer1->NotifyValue() == MediaPlayer::NotifyResult::Successful) {
+    // A track that could not be played ends with a failure: the playlist goes on all the same.
+    const MediaPlayer::NotifyResult result = MediaPlayer1->NotifyValue();
+    if (result == MediaPlayer::NotifyResult::Successful ||
+        result == MediaPlayer::NotifyResult::Failure) {
         GameState.MusicTrack = NextMusicTrack(GameState.MusicTrack);
         // Closing the finished track and opening the next must not advance the playlist too.
         MediaPlayer1->SetNotify(false);
@@ -52,6 +63,7 @@ void TForm1::PlayMusic(const QString& trackName) {
         ShowPlainMessage(MediaPlayer1->FileName() + QStringLiteral(" er ikke fundet"));
         GameState.MusicOn = false;
         ShowMusicSwitchedOn(false);
+        StopPlayer(*MediaPlayer1);
         return;
     }
     try {

@@ -30,7 +30,7 @@ void TForm1::CreateSettingsPanel() {
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3->setAutoFillBackground(true); // it lies over the board when open
     ProgressBar2 = CreateProgressBar(Panel3, QRect(48, 9, 553, 9), kClockSteps);
-    StatusBar1 = CreateCounter(Panel3, QPoint(16, 4));
+    StatusBar1 = CreateCounter(Panel3, QPoint(16, 4), ClockCounterName());
     StatusBar1->hide();
 
     GroupBox26 =
@@ -94,6 +94,16 @@ void TForm1::CreateSettingsPanel() {
 void TForm1::SetPanel3Height(int height) {
     Panel3->resize(Panel3->width(), height);
     DockPanels();
+    ShowSettingsControls(height == kOpenPanelHeight);
+}
+
+// The closed panel shows no more than its top strip with the clock. The controls below that
+// strip are hidden with it, so that neither a key nor a screen reader reaches what is not seen.
+void TForm1::ShowSettingsControls(bool shown) {
+    for (QWidget* control : {static_cast<QWidget*>(GroupBox26), static_cast<QWidget*>(GroupBox25),
+                             static_cast<QWidget*>(GroupBox27), static_cast<QWidget*>(GroupBox28),
+                             static_cast<QWidget*>(BitBtn11)})
+        control->setVisible(shown);
 }
 
 bool TForm1::SettingsPanelOpen() const {
@@ -108,6 +118,7 @@ void TForm1::BitBtn6Click() {
         button->setEnabled(false);
     GameState.ClockWasRunning = Timer2->isActive();
     Timer2->stop();
+    TrackBar1->setFocus(Qt::TabFocusReason);
     RepaintCards();
 }
 
@@ -127,8 +138,9 @@ void TForm1::BitBtn11Click() {
     }
     for (QPushButton* button : {BitBtn6, BitBtn1, BitBtn12})
         button->setEnabled(true);
-    if (state.ClockWasRunning && state.PairsFound != kCardsPerDeck)
-        Timer2->start();
+    BitBtn6->setFocus(Qt::TabFocusReason);
+    if (state.ClockWasRunning)
+        StartClock();
     if (state.LayoutChanged)
         NewGame();
     state.LayoutChanged = false;

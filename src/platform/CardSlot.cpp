@@ -1,13 +1,145 @@
 #include "platform/CardSlot.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 
-CardSlot::CardSlot(QWidget* parent)
-    : QGroupBox(parent) {}
+namespace {
+
+// A slot is a button to a screen reader, named by what lies in it.
+class CardSlotAccessible : public QAccessibleWidget {
+public:
+    explicit CardSlotAccessible(CardSlot* slot)
+        : QAccessibleWidget(slot, QAccessible::Button) {}
+
+    QString text(QAccessible::Text text) const override {
+        return text == QAccessible::Name ? Slot()->AccessibleName() : QAccessibleWidget::text(text);
+    }
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << pressAction();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            emit Slot()->clicked();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    CardSlot* Slot() const { return static_cast<CardSlot*>(widget()); }
+};
+
+QAccessibleInterface* CreateCardSlotAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(CardSlot::staticMetaObject.className()))
+        return new CardSlotAccessible(static_cast<CardSlot*>(object));
+    return nullptr;
+}
+
+bool IsArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+} // namespace
+
+CardSlot::CardSlot(QWidget* parent, int card, std::function<CardFace()> face)
+    : QGroupBox(parent)
+    , m_card(card)
+    , m_face(std::move(face)) {
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(CreateCardSlotAccessible);
+        return true;
+    }();
+    // Tab reaches one slot of the board only: MakeBoardTabStop chooses it.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void CardSlot::SetPicture(QWidget* picture) {
+    m_picture = picture;
+    picture->installEventFilter(this);
+    m_announcedName = AccessibleName();
+}
+
+bool CardSlot::FaceUp() const {
+    return m_picture && !m_picture->isHidden();
+}
+
+QString CardSlot::AccessibleName() const {
+    const QString card = QStringLiteral("Kort %1").arg(m_card);
+    if (!FaceUp())
+        return card + QStringLiteral(": skjult");
+    const CardFace face = m_face();
+    if (face.found)
+        return card + QStringLiteral(": fundet");
+    return face.picture.isEmpty() ? card : card + QStringLiteral(": ") + face.picture;
+}
+
+QList<CardSlot*> CardSlot::BoardSlots() const {
+    return parentWidget()->findChildren<CardSlot*>(Qt::FindDirectChildrenOnly);
+}
+
+void CardSlot::MakeBoardTabStop() {
+    for (CardSlot* slot : BoardSlots())
+        slot->setFocusPolicy(slot == this ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// A card that turns may change the name of another, its pair's partner, as well.
+bool CardSlot::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_picture &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        for (CardSlot* slot : BoardSlots())
+            slot->AnnounceNameIfChanged();
+    }
+    return false;
+}
+
+void CardSlot::AnnounceNameIfChanged() {
+    const QString name = AccessibleName();
+    if (name == m_announcedName)
+        return;
+    m_announcedName = name;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void CardSlot::focusInEvent(QFocusEvent* event) {
+    // Coming back to the window leaves the frame as it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_focusFromMouse = event->reason() == Qt::MouseFocusReason;
+    MakeBoardTabStop();
+    QGroupBox::focusInEvent(event);
+}
+
+// The keys come before the group box's own handling, which would take Space for itself.
+bool CardSlot::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QGroupBox::event(event);
+}
+
+bool CardSlot::HandleKey(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!plain || !(click || IsArrow(key)))
+        return false;
+    m_focusFromMouse = false;
+    update();
+    if (IsArrow(key))
+        emit arrowPressed(Qt::Key(key));
+    else if (!event.isAutoRepeat())
+        emit clicked();
+    return true;
+}
 
 void CardSlot::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
+    m_focusFromMouse = true;
+    update();
 }
 
 // A click is a press and a release of the left button within the slot.
@@ -21,13 +153,18 @@ void CardSlot::mouseReleaseEvent(QMouseEvent* event) {
 
 // An etched frame, as a group box without caption has: a dark line with a light one beside it,
 // starting half a text line down. It has to stand out from the window, since a face-down card
-// is nothing but this frame.
+// is nothing but this frame. The keyboard's focus covers it with a wider line in the highlight
+// colour, outside the picture, so it shows on face-up cards too.
 void CardSlot::paintEvent(QPaintEvent*) {
     constexpr int kFrameTop = 5;
+    constexpr int kFocusLineWidth = 2;
     QPainter painter(this);
     const QRect frame(0, kFrameTop, width() - 1, height() - kFrameTop - 1);
     painter.setPen(palette().color(QPalette::Light));
     painter.drawRect(frame.translated(1, 1).adjusted(0, 0, -1, -1));
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    if (hasFocus() && !m_focusFromMouse)
+        qDrawPlainRect(&painter, QRect(0, kFrameTop, width(), height() - kFrameTop),
+                       palette().color(QPalette::Highlight), kFocusLineWidth);
 }

@@ -14,17 +14,20 @@ class QSlider;
 class QWidget;
 
 // Controls at their designed place and size, set up the way every window of the program wants
-// them.
+// them, a screen reader's names included.
 
 QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text);
 
-// A small sunken box that shows a number, as a status bar without panels does.
-QLabel* CreateCounter(QWidget* parent, QPoint position);
+// A small sunken box that shows a number, as a status bar without panels does. A screen reader
+// calls it `spokenName` with %1 standing for the number.
+QLabel* CreateCounter(QWidget* parent, QPoint position, const QString& spokenName);
 
 // A bar without text, from 0 to `maximum`, standing at 0.
 QProgressBar* CreateProgressBar(QWidget* parent, const QRect& geometry, int maximum);
 
-// A button showing `glyph` and no text; `hint` shows as its tooltip.
+// A button showing `glyph` and no text; `hint` shows as its tooltip, followed by the button's
+// shortcut key if it is given one, and names it to a screen reader. The name follows the hint
+// when that changes.
 QPushButton* CreateGlyphButton(QWidget* parent, const QRect& geometry, Glyph glyph,
                                const QString& hint);
 
@@ -34,9 +37,10 @@ QPushButton* CreateTextButton(QWidget* parent, const QRect& geometry, const QStr
 
 QGroupBox* CreateGroupBox(QWidget* parent, const QRect& geometry, const QString& caption);
 
-// A horizontal track bar with its ticks below.
+// A horizontal track bar with its ticks below, named after the group box it lies in.
 QSlider* CreateTrackBar(QWidget* parent, const QRect& geometry, int minimum, int maximum,
                         int tickInterval);
 
+// Named after the group box it lies in and its caption.
 QRadioButton* CreateRadioButton(QWidget* parent, const QRect& geometry, const QString& caption,
                                 const QString& hint);

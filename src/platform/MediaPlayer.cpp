@@ -1,151 +1,187 @@
 #include "platform/MediaPlayer.h"
 
+#include "platform/FluidSynthLibrary.h"
+#include "platform/MidiFileCheck.h"
+#include "platform/OutsideFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
-
-#include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
-// --- FluidSynth's log ------------------------------------------------------------------------
+// An object of FluidSynth's, deleted by the library's own function for it.
+template <typename T> using FluidPtr = std::unique_ptr<T, void (*)(T*)>;
 
-// FluidSynth logs to stderr unless told otherwise. Its errors and warnings are kept instead, so
-// that the player's error text can name the cause; the rest is dropped.
-std::mutex logMutex;
-QString lastLogMessage;
-
-void KeepLogMessage(int level, const char* message, void*) {
-    if (level > FLUID_WARN)
-        return;
-    const std::lock_guard lock(logMutex);
-    lastLogMessage = QString::fromUtf8(message);
+template <typename T> FluidPtr<T> NoFluidObject() {
+    return FluidPtr<T>(nullptr, nullptr);
 }
-
-void RouteFluidLog() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, KeepLogMessage, nullptr);
-    });
-}
-
-// The last message FluidSynth logged since the previous call, or an empty text.
-QString TakeLogMessage() {
-    const std::lock_guard lock(logMutex);
-    return std::exchange(lastLogMessage, QString());
-}
-
-// Our text, followed by FluidSynth's own when it gave one.
-QString WithLogMessage(const QString& text) {
-    const QString detail = TakeLogMessage();
-    return detail.isEmpty() ? text : text + ": " + detail;
-}
-
-// --- Owning FluidSynth's objects -------------------------------------------------------------
-
-template <auto Delete> struct FluidDelete {
-    template <typename T> void operator()(T* object) const { Delete(object); }
-};
-using SettingsPtr = std::unique_ptr<fluid_settings_t, FluidDelete<delete_fluid_settings>>;
-using SynthPtr = std::unique_ptr<fluid_synth_t, FluidDelete<delete_fluid_synth>>;
-using PlayerPtr = std::unique_ptr<fluid_player_t, FluidDelete<delete_fluid_player>>;
-using DriverPtr = std::unique_ptr<fluid_audio_driver_t, FluidDelete<delete_fluid_audio_driver>>;
 
 // FluidSynth's own choice of audio driver first, then the usual ones of a Linux desktop.
-QByteArrayList DriverChoices(fluid_settings_t* settings) {
+QByteArrayList DriverChoices(const FluidSynthApi& api, fluid_settings_t* settings) {
     QByteArrayList names;
     char* chosen = nullptr;
-    if (fluid_settings_dupstr(settings, "audio.driver", &chosen) == FLUID_OK && chosen)
+    if (api.fluid_settings_dupstr(settings, "audio.driver", &chosen) == FLUID_OK && chosen)
         names << chosen;
-    fluid_free(chosen);
+    api.fluid_free(chosen);
     for (const char* name : {"pulseaudio", "alsa"})
         if (!names.contains(name))
             names << name;
     return names;
 }
 
-// --- Checking a Standard MIDI File -----------------------------------------------------------
-
-quint32 BigEndian(const QByteArray& bytes, qsizetype at, int count) {
-    quint32 value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | static_cast<quint8>(bytes[at + i]);
-    return value;
-}
-
-// What makes `bytes` no Standard MIDI File that FluidSynth can play, or an empty text. Its
-// player accepts any file and only fails later, silently, so the file is checked first.
-QString MidiFileProblem(const QByteArray& bytes) {
-    if (bytes.size() < 14 || !bytes.startsWith("MThd") || BigEndian(bytes, 4, 4) != 6)
-        return "no MIDI file header";
-    if (BigEndian(bytes, 8, 2) > 1)
-        return "only formats 0 and 1 are supported";
-    const quint32 division = BigEndian(bytes, 12, 2);
-    if (division == 0 || division >= 0x8000)
-        return "no usable time division";
-    quint32 trackChunks = 0;
-    for (qsizetype at = 14; at < bytes.size();) {
-        if (bytes.size() - at < 8)
-            return "the file ends inside a chunk header";
-        const qint64 length = BigEndian(bytes, at + 4, 4);
-        if (length > bytes.size() - at - 8)
-            return "a chunk runs past the end of the file";
-        if (bytes.mid(at, 4) == "MTrk")
-            ++trackChunks;
-        at += 8 + length;
-    }
-    const quint32 tracks = BigEndian(bytes, 10, 2);
-    if (tracks == 0 || trackChunks < tracks)
-        return "track chunks are missing";
-    return {};
-}
-
 } // namespace
 
 // --- The FluidSynth objects ------------------------------------------------------------------
 
-// One play of the opened file. Its fluid player calls OnTick with it.
+// One play of the opened file. Its fluid player calls back with it where the synthesizer
+// renders: OnTick for each new tick, SendEvent for each event of the track.
 struct MediaPlayer::Playback {
-    MediaPlayer* owner = nullptr;
-    quint64 play = 0;    // number of the play, to tell its end from a later play's
-    int totalTicks = -1; // read at the first tick, when the player has loaded the file
-    bool endPosted = false;
-    PlayerPtr player; // last member: it goes first, while the rest it calls back with is whole
+    const FluidSynthApi& api;
+    fluid_synth_t* synth;
+    MediaPlayer* owner;
+    quint64 play;             // number of the play, to tell its end from a later play's
+    int totalTicks = -1;      // read at the first tick, when the player has loaded the file
+    std::atomic<bool> ticked; // set by the first tick
+    bool endPosted = false;   // where the synthesizer renders only
+
+    // Set to cancel the play: no event of it sounds after Cancel returns, and the rest of a long
+    // burst of events is passed over at once. The lock is held while an event goes to the
+    // synthesizer, so that Cancel can wait for the one in flight.
+    std::atomic<bool> cancelled;
+    std::mutex eventLock;
+
+    FluidPtr<fluid_player_t> player; // last: it goes first, while what it calls back is whole
+
+    Playback(const FluidSynthApi& api, fluid_synth_t* synth, MediaPlayer* owner, quint64 play)
+        : api(api)
+        , synth(synth)
+        , owner(owner)
+        , play(play)
+        , ticked(false)
+        , cancelled(false)
+        , player(NoFluidObject<fluid_player_t>()) {}
+
+    void Cancel() {
+        cancelled = true;
+        const std::lock_guard lock(eventLock);
+    }
+
+    static int SendEvent(void* data, fluid_midi_event_t* event) {
+        auto* playback = static_cast<Playback*>(data);
+        if (playback->cancelled)
+            return FLUID_OK;
+        const std::lock_guard lock(playback->eventLock);
+        if (playback->cancelled)
+            return FLUID_OK;
+        return playback->api.fluid_synth_handle_midi_event(playback->synth, event);
+    }
+
+    // FluidSynth tells no end of a track (its player's status turns done only seconds after
+    // the music has faded), so the end is the tick of the track's last event.
+    static int OnTick(void* data, int tick) {
+        auto* playback = static_cast<Playback*>(data);
+        playback->ticked = true;
+        if (playback->totalTicks < 0)
+            playback->totalTicks =
+                playback->api.fluid_player_get_total_ticks(playback->player.get());
+        if (tick >= playback->totalTicks)
+            playback->PostEnd(NotifyResult::Successful);
+        return FLUID_OK;
+    }
+
+    // After each piece of sound: a player that is done has ended its play, with a failure when
+    // it never ticked, as FluidSynth drops a file it cannot read.
+    void AfterRender() {
+        if (api.fluid_player_get_status(player.get()) == FLUID_PLAYER_DONE)
+            PostEnd(ticked ? NotifyResult::Successful : NotifyResult::Failure);
+    }
+
+    // Only a post reaches the player from where the synthesizer renders.
+    void PostEnd(NotifyResult result) {
+        if (std::exchange(endPosted, true))
+            return;
+        MediaPlayer* target = owner;
+        const quint64 number = play;
+        QMetaObject::invokeMethod(
+            target, [target, number, result] { target->OnPlayEnded(number, result); },
+            Qt::QueuedConnection);
+    }
 };
 
 struct MediaPlayer::Fluid {
-    // Held while the synthesizer renders, which drives the fluid player and its tick callback,
-    // and while the fluid player is replaced: FluidSynth allows neither at the same time.
+    const FluidSynthApi& api;
+    // Held while the synthesizer renders, which drives the fluid player and its callbacks, and
+    // while the fluid player is replaced: FluidSynth allows neither at the same time.
     std::mutex render;
-    SettingsPtr settings;
-    SynthPtr synth;
+    // A command waits for the render lock: the audio thread leaves the lock to it rather than
+    // take it again at once, as it would when its device takes sound without waiting.
+    std::atomic<int> commandsWaiting = 0;
+    FluidPtr<fluid_settings_t> settings;
+    FluidPtr<fluid_synth_t> synth;
     QByteArrayList drivers;
     std::unique_ptr<Playback> playback;
-    DriverPtr driver;
+    FluidPtr<fluid_audio_driver_t> driver;
 
-    // The audio thread ends first, then the objects go in the reverse order of their making.
+    explicit Fluid(const FluidSynthApi& api)
+        : api(api)
+        , settings(NoFluidObject<fluid_settings_t>())
+        , synth(NoFluidObject<fluid_synth_t>())
+        , driver(NoFluidObject<fluid_audio_driver_t>()) {}
+
+    // The audio thread ends first, without finishing the events of the play, then the objects
+    // go in the reverse order of their making.
     ~Fluid() {
+        if (playback)
+            playback->Cancel();
         driver.reset();
         playback.reset();
         synth.reset();
         settings.reset();
     }
 
+    // The render lock for a command of the player.
+    std::unique_lock<std::mutex> LockForCommand() {
+        ++commandsWaiting;
+        std::unique_lock lock(render);
+        --commandsWaiting;
+        return lock;
+    }
+
+    // Renders with the render lock held; `write` does the rendering itself.
+    template <typename Write> void RenderLocked(Write write) {
+        const std::lock_guard lock(render);
+        write();
+        if (playback)
+            playback->AfterRender();
+    }
+
     // Called on the audio driver's thread for each buffer of sound.
+    // The driver clears the buffers before, and the synthesizer adds its sound to them.
     static int Render(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
         auto* fluid = static_cast<Fluid*>(data);
-        const std::lock_guard lock(fluid->render);
-        if (nfx > 0 || nout != 2)
-            return fluid_synth_process(fluid->synth.get(), frames, nfx, fx, nout, out);
-        // Drivers without buffers for the effects get reverb and chorus mixed into the sound.
-        float* effects[] = {out[0], out[1], out[0], out[1]};
-        return fluid_synth_process(fluid->synth.get(), frames, 4, effects, nout, out);
+        if (fluid->commandsWaiting > 0)
+            return FLUID_OK; // a buffer of silence
+        int result = FLUID_OK;
+        fluid->RenderLocked([&] {
+            if (!fluid->synth)
+                return;
+            if (nfx > 0 || nout != 2) {
+                result =
+                    fluid->api.fluid_synth_process(fluid->synth.get(), frames, nfx, fx, nout, out);
+                return;
+            }
+            // Drivers without buffers for the effects get reverb and chorus mixed into the sound.
+            float* effects[] = {out[0], out[1], out[0], out[1]};
+            result =
+                fluid->api.fluid_synth_process(fluid->synth.get(), frames, 4, effects, nout, out);
+        });
+        return result;
     }
 };
 
@@ -155,11 +191,18 @@ MediaPlayer::MediaPlayer(QObject* parent)
     : MediaPlayer(Output::AudioDevice, DefaultSoundFont, parent) {}
 
 MediaPlayer::MediaPlayer(Output output, const QString& soundFontPath, QObject* parent)
+    : MediaPlayer(output, soundFontPath, kFluidSynthLibrary, parent) {}
+
+MediaPlayer::MediaPlayer(Output output, const QString& soundFontPath, const char* synthLibrary,
+                         QObject* parent)
     : QObject(parent)
     , m_output(output)
     , m_soundFontPath(soundFontPath)
-    , m_fluid(std::make_unique<Fluid>()) {
-    RouteFluidLog();
+    , m_synthLibrary(synthLibrary)
+    , m_errorText(ErrorText(NoError)) {
+    m_watchdog.setSingleShot(true);
+    m_watchdog.setInterval(StallMilliseconds);
+    connect(&m_watchdog, &QTimer::timeout, this, &MediaPlayer::OnWatchdog);
 }
 
 // The audio thread is stopped before anything else goes, so that no tick reaches a player
@@ -211,6 +254,48 @@ MediaPlayer::NotifyResult MediaPlayer::NotifyValue() const {
     return m_notifyValue;
 }
 
+// --- Error texts -----------------------------------------------------------------------------
+
+// The text of each error code, for a parent to read; it names the file concerned.
+QString MediaPlayer::ErrorText(int code) const {
+    switch (code) {
+    case NoError:
+        return QStringLiteral("Ingen fejl.");
+    case ErrFileNotFound:
+        return QStringLiteral("Musikfilen %1 findes ikke.").arg(m_fileName);
+    case ErrInvalidFile:
+        return QStringLiteral("Musikfilen %1 er ødelagt eller ikke en MIDI-fil, som kan spilles.")
+            .arg(m_fileName);
+    case ErrNoSoundFont:
+        return QStringLiteral("Lydene til musikken mangler: filen %1 findes ikke.")
+            .arg(m_soundFontPath);
+    case ErrSoundFontFailed:
+        return QStringLiteral("Lydene til musikken kan ikke hentes fra filen %1.")
+            .arg(m_soundFontPath);
+    case ErrSynthFailed:
+        return QStringLiteral("Musikken kan ikke gøres klar. Måske er der ikke hukommelse nok.");
+    case ErrNoAudioOutput:
+        return QStringLiteral("Der er ingen lydenhed at spille musikken på.");
+    case ErrNotOpen:
+        return QStringLiteral("Der er ikke åbnet noget musikstykke.");
+    case ErrPlayFailed:
+        return QStringLiteral("Musikstykket kan ikke spilles.");
+    case ErrNoSynthLibrary:
+        return QStringLiteral("Programmet FluidSynth, som spiller musikken, er ikke installeret.");
+    case ErrFileUnreadable:
+        return QStringLiteral("Musikfilen %1 kan ikke læses.").arg(m_fileName);
+    case ErrFileTooLarge:
+        return QStringLiteral("Musikfilen %1 er for stor til at være et musikstykke.")
+            .arg(m_fileName);
+    default:
+        return QStringLiteral("Ukendt fejl.");
+    }
+}
+
+MediaPlayerError MediaPlayer::Failure(int code) const {
+    return MediaPlayerError(code, ErrorText(code));
+}
+
 // --- Commands --------------------------------------------------------------------------------
 
 void MediaPlayer::Open() {
@@ -219,10 +304,18 @@ void MediaPlayer::Open() {
     m_track.clear();
     try {
         QByteArray track = ReadTrack();
-        LoadSynth();
+        // The output comes before the SoundFont, the bulk of the memory: on a machine without
+        // sound the SoundFont is never loaded.
+        LoadFluidSynth();
         OpenOutput();
+        LoadSoundFont();
         m_track = std::move(track);
     } catch (const MediaPlayerError& error) {
+        // No audio thread stays behind a failed open. The synthesizer stays only when an
+        // earlier open made it: the output is opened first and the SoundFont loaded last, so
+        // an open that fails has loaded none.
+        if (m_fluid)
+            m_fluid->driver.reset();
         Fail(notify, error);
         throw;
     }
@@ -262,11 +355,11 @@ std::vector<float> MediaPlayer::RenderOffline(int frames) {
     if (m_output != Output::Offline)
         throw std::logic_error("RenderOffline needs a player with offline output");
     std::vector<float> samples(2 * static_cast<std::size_t>(std::max(frames, 0)));
-    if (m_fluid->synth && frames > 0) {
-        const std::lock_guard lock(m_fluid->render);
-        fluid_synth_write_float(m_fluid->synth.get(), frames, samples.data(), 0, 2, samples.data(),
-                                1, 2);
-    }
+    if (m_fluid && m_fluid->synth && frames > 0)
+        m_fluid->RenderLocked([&] {
+            m_fluid->api.fluid_synth_write_float(m_fluid->synth.get(), frames, samples.data(), 0, 2,
+                                                 samples.data(), 1, 2);
+        });
     return samples;
 }
 
@@ -274,141 +367,153 @@ std::vector<float> MediaPlayer::RenderOffline(int frames) {
 
 void MediaPlayer::RequireOpen() const {
     if (m_track.isEmpty())
-        throw MediaPlayerError(ErrNotOpen, "No MIDI file is open");
+        throw Failure(ErrNotOpen);
 }
 
 QByteArray MediaPlayer::ReadTrack() const {
-    QFile file(m_fileName);
-    if (!file.exists())
-        throw MediaPlayerError(ErrFileNotFound,
-                               QString("The file %1 cannot be found").arg(m_fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw MediaPlayerError(
-            ErrFileNotFound,
-            QString("The file %1 cannot be read: %2").arg(m_fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    const QString problem = MidiFileProblem(bytes);
-    if (!problem.isEmpty())
-        throw MediaPlayerError(
-            ErrInvalidFile,
-            QString("The file %1 is not a valid MIDI file: %2").arg(m_fileName, problem));
-    return bytes;
-}
-
-// The synthesizer and its SoundFont are made once, at the first open, and kept.
-void MediaPlayer::LoadSynth() {
-    if (m_fluid->synth)
-        return;
-    if (!QFileInfo(m_soundFontPath).isFile())
-        throw MediaPlayerError(ErrNoSoundFont, "No MIDI sound font found at " + m_soundFontPath);
-    const QByteArray path = QFile::encodeName(m_soundFontPath);
-    const QString cannotLoad = "The MIDI sound font " + m_soundFontPath + " cannot be loaded";
-    TakeLogMessage();
-    // Loading a file of another kind would also try it as DLS, whose reader complains on stderr.
-    if (!fluid_is_soundfont(path.constData()))
-        throw MediaPlayerError(ErrSoundFontFailed, WithLogMessage(cannotLoad));
-    SettingsPtr settings(new_fluid_settings());
-    SynthPtr synth;
-    if (settings) {
-        // The fluid player is timed by the sound rendered, not by a timer thread of its own:
-        // its ticks then come under the render lock, and offline rendering moves it on.
-        fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
-        fluid_settings_setnum(settings.get(), "synth.sample-rate", SampleRate);
-        synth.reset(new_fluid_synth(settings.get()));
+    const OutsideFileRead read = ReadOutsideFile(m_fileName, MaxTrackBytes);
+    switch (read.failure) {
+    case OutsideFileFailure::None:
+        break;
+    case OutsideFileFailure::Missing:
+        throw Failure(ErrFileNotFound);
+    case OutsideFileFailure::NotRegular:
+    case OutsideFileFailure::Unreadable:
+        throw Failure(ErrFileUnreadable);
+    case OutsideFileFailure::TooLarge:
+        throw Failure(ErrFileTooLarge);
     }
-    if (!synth)
-        throw MediaPlayerError(ErrSynthFailed,
-                               WithLogMessage("The MIDI synthesizer cannot be created"));
-    if (fluid_synth_sfload(synth.get(), path.constData(), 1) == FLUID_FAILED)
-        throw MediaPlayerError(ErrSoundFontFailed, WithLogMessage(cannotLoad));
-    m_fluid->drivers = DriverChoices(settings.get());
-    m_fluid->settings = std::move(settings);
-    m_fluid->synth = std::move(synth);
+    std::optional<QByteArray> playable = PlayableMidiFile(read.bytes);
+    if (!playable)
+        throw Failure(ErrInvalidFile);
+    return *std::move(playable);
 }
 
-// The audio output is opened once and kept; offline output has none.
+// FluidSynth and its settings are made at the first open and kept.
+void MediaPlayer::LoadFluidSynth() {
+    if (m_fluid)
+        return;
+    const FluidSynthApi* api = ::LoadFluidSynth(m_synthLibrary);
+    if (!api)
+        throw Failure(ErrNoSynthLibrary);
+    auto fluid = std::make_unique<Fluid>(*api);
+    fluid->settings =
+        FluidPtr<fluid_settings_t>(api->new_fluid_settings(), api->delete_fluid_settings);
+    if (!fluid->settings)
+        throw Failure(ErrSynthFailed);
+    // The fluid player is timed by the sound rendered, not by a timer thread of its own: its
+    // ticks then come under the render lock, and offline rendering moves it on.
+    api->fluid_settings_setstr(fluid->settings.get(), "player.timing-source", "sample");
+    api->fluid_settings_setnum(fluid->settings.get(), "synth.sample-rate", SampleRate);
+    fluid->drivers = DriverChoices(*api, fluid->settings.get());
+    m_fluid = std::move(fluid);
+}
+
+// The audio output is opened once and kept until a stop; offline output has none. It renders
+// silence until the synthesizer is there.
 void MediaPlayer::OpenOutput() {
     if (m_output == Output::Offline || m_fluid->driver)
         return;
-    QStringList failures;
+    const FluidSynthApi& api = m_fluid->api;
     for (const QByteArray& name : std::as_const(m_fluid->drivers)) {
-        fluid_settings_setstr(m_fluid->settings.get(), "audio.driver", name.constData());
-        TakeLogMessage();
-        m_fluid->driver.reset(
-            new_fluid_audio_driver2(m_fluid->settings.get(), &Fluid::Render, m_fluid.get()));
+        api.fluid_settings_setstr(m_fluid->settings.get(), "audio.driver", name.constData());
+        m_fluid->driver = FluidPtr<fluid_audio_driver_t>(
+            api.new_fluid_audio_driver2(m_fluid->settings.get(), &Fluid::Render, m_fluid.get()),
+            api.delete_fluid_audio_driver);
         if (m_fluid->driver)
             return;
-        failures << WithLogMessage(QString::fromLatin1(name));
     }
-    throw MediaPlayerError(ErrNoAudioOutput,
-                           "No audio output can be opened (" + failures.join("; ") + ")");
+    throw Failure(ErrNoAudioOutput);
+}
+
+// The synthesizer with its SoundFont is made once and kept.
+void MediaPlayer::LoadSoundFont() {
+    if (m_fluid->synth)
+        return;
+    const FluidSynthApi& api = m_fluid->api;
+    if (!QFileInfo(m_soundFontPath).isFile())
+        throw Failure(ErrNoSoundFont);
+    const QByteArray path = QFile::encodeName(m_soundFontPath);
+    // Loading a file of another kind would also try it as DLS, whose reader complains on stderr.
+    if (!api.fluid_is_soundfont(path.constData()))
+        throw Failure(ErrSoundFontFailed);
+    FluidPtr<fluid_synth_t> synth(api.new_fluid_synth(m_fluid->settings.get()),
+                                  api.delete_fluid_synth);
+    if (!synth)
+        throw Failure(ErrSynthFailed);
+    if (api.fluid_synth_sfload(synth.get(), path.constData(), 1) == FLUID_FAILED)
+        throw Failure(ErrSoundFontFailed);
+    const auto lock = m_fluid->LockForCommand();
+    m_fluid->synth = std::move(synth);
 }
 
 // --- Playing ---------------------------------------------------------------------------------
 
 // A new fluid player for each play starts the track at its beginning.
 void MediaPlayer::StartPlayback(bool notify) {
-    const std::lock_guard lock(m_fluid->render);
-    auto playback = std::make_unique<Playback>();
-    playback->owner = this;
-    playback->play = ++m_playCount;
-    TakeLogMessage();
-    playback->player.reset(new_fluid_player(m_fluid->synth.get()));
+    const FluidSynthApi& api = m_fluid->api;
+    const auto lock = m_fluid->LockForCommand();
+    auto playback = std::make_unique<Playback>(api, m_fluid->synth.get(), this, ++m_playCount);
+    playback->player = FluidPtr<fluid_player_t>(api.new_fluid_player(m_fluid->synth.get()),
+                                                api.delete_fluid_player);
     fluid_player_t* player = playback->player.get();
-    if (!player || fluid_player_add_mem(player, m_track.constData(), m_track.size()) != FLUID_OK)
-        throw MediaPlayerError(ErrPlayFailed, WithLogMessage("The MIDI file cannot be played"));
-    fluid_player_set_tick_callback(player, &MediaPlayer::OnTick, playback.get());
-    fluid_player_play(player);
+    if (!player ||
+        api.fluid_player_add_mem(player, m_track.constData(), m_track.size()) != FLUID_OK)
+        throw Failure(ErrPlayFailed);
+    api.fluid_player_set_playback_callback(player, &Playback::SendEvent, playback.get());
+    api.fluid_player_set_tick_callback(player, &Playback::OnTick, playback.get());
+    api.fluid_player_play(player);
     m_fluid->playback = std::move(playback);
     m_playing = true;
     m_playNotifies = notify;
+    m_watchdog.start();
 }
 
 // Ends the play in progress, if any: its sound stops at once (the reverb dies away), and the
-// synthesizer's channels go back to their defaults for the next track.
+// synthesizer's channels go back to their defaults for the next track. The play is cancelled
+// before the render lock is taken, so that the lock comes free as soon as the audio thread has
+// passed over the play's pending events, however many the file holds.
 void MediaPlayer::Interrupt(bool commandNotifies, NotifyResult report) {
     if (m_playing && m_playNotifies && commandNotifies)
         PostNotice(report);
     m_playing = false;
-    if (!m_fluid->synth)
+    m_watchdog.stop();
+    if (!m_fluid || !m_fluid->synth)
         return;
-    const std::lock_guard lock(m_fluid->render);
+    if (m_fluid->playback)
+        m_fluid->playback->Cancel();
+    const FluidSynthApi& api = m_fluid->api;
+    api.fluid_synth_all_sounds_off(m_fluid->synth.get(), -1);
+    api.fluid_synth_system_reset(m_fluid->synth.get());
+    const auto lock = m_fluid->LockForCommand();
     m_fluid->playback.reset();
-    fluid_synth_all_sounds_off(m_fluid->synth.get(), -1);
-    fluid_synth_system_reset(m_fluid->synth.get());
 }
 
-// Called where the synthesizer renders, for each new tick of the track. FluidSynth tells no
-// end of a track (its player's status turns done only seconds after the music has faded), so
-// the end is the tick of the track's last event. Only a post reaches the player from here.
-int MediaPlayer::OnTick(void* data, int tick) {
-    auto* playback = static_cast<Playback*>(data);
-    if (playback->totalTicks < 0)
-        playback->totalTicks = fluid_player_get_total_ticks(playback->player.get());
-    if (tick >= playback->totalTicks && !playback->endPosted) {
-        playback->endPosted = true;
-        MediaPlayer* owner = playback->owner;
-        const quint64 play = playback->play;
-        QMetaObject::invokeMethod(
-            owner, [owner, play] { owner->OnTrackEnd(play); }, Qt::QueuedConnection);
-    }
-    return FLUID_OK;
-}
-
-// An end that comes after the play was stopped or replaced is stale and dropped.
-void MediaPlayer::OnTrackEnd(quint64 play) {
+// An end that comes after the play was stopped or replaced is stale and dropped. A play that
+// failed is cut off, so that nothing of it sounds after its notice.
+void MediaPlayer::OnPlayEnded(quint64 play, NotifyResult result) {
     if (!m_playing || play != m_playCount)
         return;
+    const bool notify = m_playNotifies;
+    if (result == NotifyResult::Failure)
+        Interrupt(false, result);
     m_playing = false;
-    if (m_playNotifies)
-        Deliver(NotifyResult::Successful);
+    m_watchdog.stop();
+    if (notify)
+        Deliver(result);
+}
+
+// No tick within the time: the audio thread is stuck or the play never started.
+void MediaPlayer::OnWatchdog() {
+    if (m_playing && m_fluid && m_fluid->playback && !m_fluid->playback->ticked)
+        OnPlayEnded(m_playCount, NotifyResult::Failure);
 }
 
 // --- Results and notices ---------------------------------------------------------------------
 
 void MediaPlayer::Succeed(bool notify) {
     m_error = NoError;
-    m_errorText = "No error";
+    m_errorText = ErrorText(NoError);
     if (notify)
         PostNotice(NotifyResult::Successful);
 }

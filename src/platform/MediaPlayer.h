@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -19,7 +20,13 @@
 // loop of the player's thread, with NotifyValue() set just before.
 //
 // A play cut short by another command reports Aborted (Superseded when the command is a new
-// play) if that command requests a notice itself; otherwise the play's notice lapses.
+// play) if that command requests a notice itself; otherwise the play's notice lapses. A play
+// that never gets going (FluidSynth drops the file, or no tick of it comes within two seconds)
+// ends with a Failure notice instead of its end.
+//
+// FluidSynth is loaded at the first open; until then the player costs nothing. The SoundFont is
+// loaded only once an audio output is open. A failed open and a stop let the audio output and
+// its thread go. Stop and Open never wait for FluidSynth to work through the events of a track.
 //
 // A failed Open or Stop throws a MediaPlayerError; a failed Play only sets the error code.
 class MediaPlayer : public QObject {
@@ -44,12 +51,23 @@ public:
     static constexpr int ErrNoAudioOutput = 6;
     static constexpr int ErrNotOpen = 7;
     static constexpr int ErrPlayFailed = 8;
+    static constexpr int ErrNoSynthLibrary = 9;
+    static constexpr int ErrFileUnreadable = 10;
+    static constexpr int ErrFileTooLarge = 11;
+
+    // The largest track file read: far above any song, the shipped ones are a few kB.
+    static constexpr qint64 MaxTrackBytes = 1 << 20;
+    // A play that has not ticked by then never will.
+    static constexpr int StallMilliseconds = 2000;
 
     static constexpr int SampleRate = 44100;
     static constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
     explicit MediaPlayer(QObject* parent = nullptr);
     MediaPlayer(Output output, const QString& soundFontPath, QObject* parent = nullptr);
+    // With the FluidSynth library of that name (for dlopen) in place of the usual one.
+    MediaPlayer(Output output, const QString& soundFontPath, const char* synthLibrary,
+                QObject* parent = nullptr);
     ~MediaPlayer() override;
 
     // MIDI files are the only kind, so automatic selection always picks the synthesizer.
@@ -62,8 +80,9 @@ public:
     void SetNotify(bool notify);
 
     // Closes what is open, then opens the file named by FileName(). Fails when the file is
-    // missing or no Standard MIDI File, when the SoundFont is missing or cannot be loaded, and
-    // when no audio output can be opened.
+    // missing, unreadable, larger than MaxTrackBytes or no Standard MIDI File that FluidSynth
+    // plays, when FluidSynth or the SoundFont is missing or cannot be loaded, and when no audio
+    // output can be opened.
     void Open();
     // Starts the opened track at its beginning and returns at once.
     void Play();
@@ -90,31 +109,36 @@ private:
     struct Playback;
 
     bool TakeNotify(bool byDefault);
+    MediaPlayerError Failure(int code) const;
+    QString ErrorText(int code) const;
     void RequireOpen() const;
     QByteArray ReadTrack() const;
-    void LoadSynth();
+    void LoadFluidSynth();
     void OpenOutput();
+    void LoadSoundFont();
     void StartPlayback(bool notify);
     void Interrupt(bool commandNotifies, NotifyResult report);
     void Succeed(bool notify);
     void Fail(bool notify, const MediaPlayerError& error);
     void PostNotice(NotifyResult result);
     void Deliver(NotifyResult result);
-    void OnTrackEnd(quint64 play);
-    static int OnTick(void* data, int tick);
+    void OnPlayEnded(quint64 play, NotifyResult result);
+    void OnWatchdog();
 
     Output m_output;
     QString m_soundFontPath;
+    const char* m_synthLibrary;
     QString m_fileName;
     std::optional<bool> m_notifyNext;
     bool m_enabled = true;
     int m_error = NoError;
-    QString m_errorText = "No error";
+    QString m_errorText;
     NotifyResult m_notifyValue = NotifyResult::Successful;
 
     QByteArray m_track; // the opened file, empty while nothing is open
     quint64 m_playCount = 0;
     bool m_playing = false; // a play runs whose end has not been seen
     bool m_playNotifies = false;
-    std::unique_ptr<Fluid> m_fluid;
+    QTimer m_watchdog;              // ends a play that does not tick
+    std::unique_ptr<Fluid> m_fluid; // FluidSynth's objects, from the first open on
 };

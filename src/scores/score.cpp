@@ -3,6 +3,7 @@
 #include "game/vend.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
+#include "platform/PlatformErrors.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
 #include "series/SeriesFolders.h"
@@ -35,16 +36,25 @@ TScoreForm::~TScoreForm() {
     ScoreForm = nullptr;
 }
 
-// Every time the list becomes the active window it shows the file as it is now.
+// Every time the list becomes the active window it shows the file as it is now. After a load
+// that failed, not again until the window has been hidden: the box that reported the failure
+// gives the activation back as it closes, and would report it again, forever.
 bool TScoreForm::event(QEvent* event) {
     const bool handled = ProgramDialog::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate && !m_loadFailed)
         RunGuarded([this] { FormActivate(); });
+    else if (event->type() == QEvent::Hide)
+        m_loadFailed = false;
     return handled;
 }
 
 void TScoreForm::FormActivate() {
-    LoadScoreList();
+    try {
+        LoadScoreList();
+    } catch (const PlatformError&) {
+        m_loadFailed = true;
+        throw;
+    }
 }
 
 void TScoreForm::BitBtn1Click() {
@@ -67,6 +77,8 @@ QString TopListPath() {
 }
 
 void LoadScoreList() {
+    // Emptied first, so a file that cannot be read leaves an empty list.
+    ScoreForm->ListBox1->clear();
     const QString path = TopListPath();
     ScoreForm->ListBox1->LoadSorted(QFileInfo::exists(path) ? LoadTopList(path) : QStringList());
 }

@@ -28,6 +28,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+
+private:
+    bool m_loadFailed = false; // this showing's load failed and was reported
 };
 
 extern TScoreForm* ScoreForm;
@@ -35,5 +38,6 @@ extern TScoreForm* ScoreForm;
 // The high-score file beside the program.
 QString TopListPath();
 
-// Empties the list and fills it from the high-score file, if there is one.
+// Empties the list and fills it from the high-score file, if there is one. Throws FileOpenError
+// when the file is there but cannot be read, and the list stays empty.
 void LoadScoreList();

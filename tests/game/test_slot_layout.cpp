@@ -40,3 +40,38 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{19, 4, 4, {392, 390}, {316, 324}}, SlotCase{20, 4, 5, {504, 390}, {409, 324}},
         SlotCase{21, 1, 6, {617, 54}, {503, 48}}, SlotCase{22, 2, 6, {617, 166}, {503, 140}},
         SlotCase{23, 3, 6, {617, 278}, {503, 232}}, SlotCase{24, 4, 6, {616, 390}, {502, 324}}));
+
+struct ArrowCase {
+    int from;
+    Qt::Key key;
+    int to;
+};
+
+void PrintTo(const ArrowCase& move, std::ostream* out) {
+    *out << "card " << move.from << " key " << std::hex << move.key;
+}
+
+class ArrowMoves : public testing::TestWithParam<ArrowCase> {};
+
+TEST_P(ArrowMoves, followTheGridOnScreen) {
+    const ArrowCase& move = GetParam();
+    EXPECT_EQ(SlotAfterArrow(move.from, move.key), move.to);
+}
+
+// The corners and edges of the grid, and the seam between the five columns of cards 1..20 and
+// the sixth column of cards 21..24.
+INSTANTIATE_TEST_SUITE_P(
+    Grid, ArrowMoves,
+    testing::Values(ArrowCase{1, Qt::Key_Left, 1}, ArrowCase{1, Qt::Key_Up, 1},
+                    ArrowCase{1, Qt::Key_Right, 2}, ArrowCase{1, Qt::Key_Down, 6},
+                    ArrowCase{5, Qt::Key_Right, 21}, ArrowCase{21, Qt::Key_Left, 5},
+                    ArrowCase{21, Qt::Key_Right, 21}, ArrowCase{21, Qt::Key_Up, 21},
+                    ArrowCase{21, Qt::Key_Down, 22}, ArrowCase{22, Qt::Key_Up, 21},
+                    ArrowCase{10, Qt::Key_Right, 22}, ArrowCase{22, Qt::Key_Left, 10},
+                    ArrowCase{15, Qt::Key_Right, 23}, ArrowCase{20, Qt::Key_Right, 24},
+                    ArrowCase{24, Qt::Key_Left, 20}, ArrowCase{24, Qt::Key_Down, 24},
+                    ArrowCase{24, Qt::Key_Right, 24}, ArrowCase{23, Qt::Key_Down, 24},
+                    ArrowCase{16, Qt::Key_Left, 16}, ArrowCase{16, Qt::Key_Down, 16},
+                    ArrowCase{16, Qt::Key_Up, 11}, ArrowCase{6, Qt::Key_Up, 1},
+                    ArrowCase{5, Qt::Key_Down, 10}, ArrowCase{3, Qt::Key_Up, 3},
+                    ArrowCase{18, Qt::Key_Down, 18}, ArrowCase{7, Qt::Key_Space, 7}));

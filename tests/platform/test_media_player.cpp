@@ -1,16 +1,20 @@
 // The media player over FluidSynth, rendered offline: the shipped tracks play to their end with
-// one notice, the notice rules of open, play and stop, the errors of open, and the real audio
-// output of a machine without a sound device.
+// one notice, the notice rules of open, play and stop, the errors of open, files that FluidSynth
+// would drop, and plays that never tick. Through the real audio output: a failed open that
+// leaves nothing behind, and Stop and Open while a burst of notes plays.
 
 #include "platform/MediaPlayer.h"
+#include "platform/TestAudioOutputs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +57,11 @@ QByteArray Header(int tracks, int division) {
 constexpr int kDivision = 480;
 constexpr int kTicksPerSecond = 960;
 
+// A file of one track with these events.
+QByteArray Track(const QByteArray& events) {
+    return Header(1, kDivision) + Chunk("MTrk", events);
+}
+
 // One organ note held from the start until the track ends after `seconds`: it sounds all the
 // way, so silence tells that the player stopped it.
 QByteArray NoteFile(double seconds) {
@@ -60,7 +69,16 @@ QByteArray NoteFile(double seconds) {
     const QByteArray events =
         VarLen(0) + QByteArray("\xC0\x13", 2) + VarLen(0) + QByteArray("\x90\x3C\x64", 3) +
         VarLen(ticks) + QByteArray("\x80\x3C\x40", 3) + VarLen(0) + QByteArray("\xFF\x2F\x00", 3);
-    return Header(1, kDivision) + Chunk("MTrk", events);
+    return Track(events);
+}
+
+// One note-on after another, all at tick 0, then the end of the track a second later.
+QByteArray BurstFile(int notes) {
+    QByteArray events = QByteArray::fromHex("00C000"
+                                            "00903C40");
+    for (int note = 0; note < notes; ++note)
+        events += QByteArray(1, '\0') + char(24 + note % 80) + char(1 + note % 126);
+    return Track(events + QByteArray::fromHex("8770FF2F00"));
 }
 
 // --- The tempo map of a shipped track --------------------------------------------------------
@@ -216,6 +234,7 @@ class TestMediaPlayer : public QObject {
     Q_OBJECT
 
 private:
+    TestAudioOutputs m_outputs;
     QTemporaryDir m_dir;
 
     // Writes `bytes` into the test folder and returns the path.
@@ -412,6 +431,36 @@ private slots:
             << "header.mid" << Header(1, kDivision) << MediaPlayer::ErrInvalidFile;
         QTest::newRow("fewer tracks than the header names")
             << "tracks.mid" << Header(2, kDivision) + track << MediaPlayer::ErrInvalidFile;
+
+        // Files that FluidSynth drops on the audio thread without a word, or that the MIDI file
+        // standard calls malformed.
+        const QByteArray end = QByteArray::fromHex("00FF2F00");
+        const auto bad = [&](const char* name, const QByteArray& events) {
+            QTest::newRow(name) << QString(name) + ".mid" << Track(events)
+                                << MediaPlayer::ErrInvalidFile;
+        };
+        bad("delta time of five bytes", QByteArray::fromHex("8080808000903C40") + end);
+        bad("running status without a status", QByteArray::fromHex("003C40") + end);
+        bad("event running past the chunk end", QByteArray::fromHex("00903C408360803C"));
+        bad("data byte with its top bit set", QByteArray::fromHex("00903CC0") + end);
+        bad("running status after a meta event", QByteArray::fromHex("00903C4000FF01006040"));
+        bad("escape event", QByteArray::fromHex("00F70100") + end);
+        bad("system message", QByteArray::fromHex("00F20000") + end);
+        bad("tempo of two bytes", QByteArray::fromHex("00FF510207A1") + end);
+        bad("tempo of zero", QByteArray::fromHex("00FF5103000000") + end);
+        bad("end of track with data", QByteArray::fromHex("00FF2F0100"));
+        bad("meta event of a type above 127", QByteArray::fromHex("00FF8100") + end);
+        bad("sysex running past the chunk end", QByteArray::fromHex("00F00A0102") + end);
+        bad("length in ticks beyond the player's count",
+            QByteArray::fromHex("FFFFFF7FFF0100").repeated(9) + end);
+        bad("more events than the player takes", BurstFile(100000));
+        QByteArray manyTracks = Header(129, kDivision);
+        for (int i = 0; i < 129; ++i)
+            manyTracks += Chunk("MTrk", end);
+        QTest::newRow("129 tracks") << "tracks129.mid" << manyTracks << MediaPlayer::ErrInvalidFile;
+        QTest::newRow("larger than 1 MB")
+            << "large.mid" << good + QByteArray(MediaPlayer::MaxTrackBytes, '\0')
+            << MediaPlayer::ErrFileTooLarge;
     }
 
     void openOfBadFileFailsClosesTheTrackAndLeavesThePlayerUsable() {
@@ -469,24 +518,135 @@ private slots:
         QVERIFY(offline.Render(0.1) == 0);
     }
 
-    void audioOutputWithoutSoundDeviceFailsToOpen() {
+    // What a player can put in the program folder in place of a track: each fails at once.
+    void openOfHostileEntryFailsAtOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("code");
+        QTest::newRow("FIFO") << "fifo" << MediaPlayer::ErrFileUnreadable;
+        QTest::newRow("link to /dev/zero") << "zero" << MediaPlayer::ErrFileUnreadable;
+        QTest::newRow("folder") << "folder" << MediaPlayer::ErrFileUnreadable;
+    }
+
+    void openOfHostileEntryFailsAtOnce() {
+        QFETCH(QString, kind);
+        QFETCH(int, code);
+        const QString path = m_dir.filePath("hostile-" + kind + ".mid");
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == "fifo")
+            QVERIFY(mkfifo(name.constData(), 0600) == 0);
+        else if (kind == "zero")
+            QVERIFY(symlink("/dev/zero", name.constData()) == 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        OfflinePlayer offline;
+        offline.player.SetFileName(path);
+        QVERIFY_THROWS_EXCEPTION(MediaPlayerError, offline.player.Open());
+        QCOMPARE(offline.player.Error(), code);
+        QCOMPARE(offline.player.ErrorMessage(),
+                 QStringLiteral("Musikfilen %1 kan ikke læses.").arg(path));
+    }
+
+    // The MIDI file standard tells readers to skip chunks they do not know; FluidSynth does not.
+    void fileWithUnknownChunksPlaysToItsEnd() {
+        const QByteArray note = NoteFile(1);
+        const QByteArray file = note.left(14) + Chunk("XFIH", QByteArray(56, 'x')) + note.mid(14) +
+                                Chunk("XFKM", QByteArray(3, '\xff'));
+        OfflinePlayer offline;
+        offline.OpenAndPlay(WriteFile("unknown-chunks.mid", file));
+        offline.player.SetNotify(true);
+        double rms = 0;
+        QVERIFY(std::fabs(offline.RenderUntilNotice(5, &rms) - 1.0) < 0.1);
+        QCOMPARE(offline.notices, Notices{Result::Successful});
+        QVERIFY(rms > kAudible);
+    }
+
+    // A play whose sound is never rendered, as with an audio thread that is stuck, ends with a
+    // failure notice and is cut off.
+    void playThatNeverTicksEndsWithFailure() {
+        OfflinePlayer offline;
+        offline.OpenAndPlay(NotePath(3));
+        offline.player.SetNotify(true);
+        QTRY_COMPARE_WITH_TIMEOUT(offline.notices, Notices{Result::Failure}, 10000);
+        QVERIFY(offline.Render(0.5) < kSilence);
+        offline.Render(4);
+        QCOMPARE(offline.notices, Notices{Result::Failure});
+    }
+
+    void missingFluidSynthLibraryFailsToOpen() {
+        MediaPlayer player(MediaPlayer::Output::Offline, MediaPlayer::DefaultSoundFont,
+                           "libfluidsynth-none.so.3");
+        player.SetFileName(NotePath(1));
+        QVERIFY_THROWS_EXCEPTION(MediaPlayerError, player.Open());
+        QCOMPARE(player.Error(), MediaPlayer::ErrNoSynthLibrary);
+        QCOMPARE(
+            player.ErrorMessage(),
+            QStringLiteral("Programmet FluidSynth, som spiller musikken, er ikke installeret."));
+    }
+
+    // Without a sound device the open fails, and leaves no thread and no memory behind.
+    void failedOpenOfAudioOutputLeavesNothingBehind() {
+        {
+            // FluidSynth itself is loaded, as by the first music on of a run.
+            MediaPlayer loader(MediaPlayer::Output::Offline, m_dir.filePath("none.sf2"));
+            loader.SetFileName(NotePath(1));
+            QVERIFY_THROWS_EXCEPTION(MediaPlayerError, loader.Open());
+            QCOMPARE(loader.Error(), MediaPlayer::ErrNoSoundFont);
+        }
+        m_outputs.UseNoDevice();
+        const int threadsBefore = ThreadCount();
+        const long memoryBefore = ResidentKb();
         MediaPlayer player;
         player.SetDeviceType(MediaPlayer::DeviceType::AutoSelect);
         player.SetFileName(NotePath(1));
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             try {
                 const QuietStderr quiet;
                 player.Open();
+                QFAIL("the open did not fail");
             } catch (const MediaPlayerError& error) {
                 QCOMPARE(error.Code(), MediaPlayer::ErrNoAudioOutput);
-                QCOMPARE(player.Error(), MediaPlayer::ErrNoAudioOutput);
-                QVERIFY(player.ErrorMessage().startsWith("No audio output can be opened ("));
-                QVERIFY_THROWS_EXCEPTION(MediaPlayerError, player.Stop());
-                continue;
             }
-            QSKIP("this machine has an audio device");
+            QCOMPARE(player.Error(), MediaPlayer::ErrNoAudioOutput);
+            QCOMPARE(player.ErrorMessage(),
+                     QStringLiteral("Der er ingen lydenhed at spille musikken på."));
+            QCOMPARE(ThreadCount(), threadsBefore);
+            const long grownKb = ResidentKb() - memoryBefore;
+            QVERIFY2(grownKb < 4 * 1024, qPrintable(QString("grew by %1 kB").arg(grownKb)));
+            QVERIFY_THROWS_EXCEPTION(MediaPlayerError, player.Stop());
         }
         QVERIFY_THROWS_EXCEPTION(std::logic_error, player.RenderOffline(64));
+    }
+
+    // While the audio thread works through a burst of notes all at tick 0, Stop and Open do not
+    // wait for it; the stop lets the audio thread go.
+    void commandDuringBurstOfNotesReturns_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("Stop") << true;
+        QTest::newRow("Open of another track") << false;
+    }
+
+    void commandDuringBurstOfNotesReturns() {
+        QFETCH(bool, stop);
+        m_outputs.UseNullDevice();
+        const QString burst = WriteFile("burst.mid", BurstFile(99990));
+        const int threadsBefore = ThreadCount();
+        MediaPlayer player;
+        player.SetFileName(burst);
+        player.Open();
+        player.Play();
+        QCOMPARE(ThreadCount(), threadsBefore + 1); // the audio thread
+        QTest::qWait(300);
+        QElapsedTimer timer;
+        timer.start();
+        if (stop) {
+            player.Stop();
+            QCOMPARE(ThreadCount(), threadsBefore);
+        } else {
+            player.SetFileName(NotePath(1));
+            player.Open();
+        }
+        QVERIFY2(timer.elapsed() < 10000, "the command waited for the burst"); // a hang guard
+        QCOMPARE(player.Error(), MediaPlayer::NoError);
     }
 };
 

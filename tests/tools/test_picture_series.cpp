@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,18 @@ TEST_P(PictureSeries, IsInColour) {
         vivid += vividShare(image);
     }
     EXPECT_GT(vivid / kPictures, 0.08);
+}
+
+// navne.txt names the twelve pictures for a screen reader: twelve different names.
+TEST_P(PictureSeries, NamesEveryPicture) {
+    QFile file(QStringLiteral(KAVOLI_GAME_DIR "/%1/navne.txt").arg(GetParam()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QStringList names = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(names.size(), kPictures);
+    for (const QString& name : names) {
+        EXPECT_EQ(name, name.trimmed());
+        EXPECT_EQ(names.count(name), 1) << name.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(picture_series, PictureSeries, ::testing::ValuesIn(kSeriesFolders),

@@ -6,7 +6,6 @@
 #include "scores/score.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -14,8 +13,10 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +31,28 @@ ModalAnswers::Answer EnterName(const QString& name) {
         NavnForm->Edit1->setText(name);
         QTest::keyClick(NavnForm->Edit1, Qt::Key_Return);
     };
+}
+
+// Puts a Top.lst that is there but cannot be used: "folder" (a folder of that name), "FIFO
+// without a writer", "link to /dev/zero", "no read permission" or "malformed entry". False
+// where that cannot be made: root reads any file.
+bool PutUnusableTopList(TestProgramFolder& folder, const QString& how) {
+    const QByteArray path = QFile::encodeName(folder.Dir() + "Top.lst");
+    if (how == "folder") {
+        folder.AddFolder("Top.lst");
+    } else if (how == "FIFO without a writer") {
+        ::mkfifo(path.constData(), 0644);
+    } else if (how == "link to /dev/zero") {
+        ::symlink("/dev/zero", path.constData());
+    } else if (how == "no read permission") {
+        if (geteuid() == 0)
+            return false;
+        folder.AddFile("Top.lst", "0040   0100     A\r\n");
+        QFile::setPermissions(folder.Dir() + "Top.lst", QFile::WriteOwner);
+    } else {
+        folder.AddFile("Top.lst", "0040   0100     A\r\nabc   0100     B\r\n");
+    }
+    return true;
 }
 
 ModalAnswers::Answer CloseNameDialog() {
@@ -50,14 +73,15 @@ private slots:
     void firstResultCreatesTheFileAndShowsTheList();
     void admission_data();
     void admission();
-    void malformedEntryReportsAndKeepsTheFinalCount();
+    void errorInTheCheckAdmitsNothingAndKeepsTheFinalCount_data();
+    void errorInTheCheckAdmitsNothingAndKeepsTheFinalCount();
     void failedSaveKeepsTheDialogOpen();
     void secondResultOffersThePreviousName();
     void toolBarShowsTheListModallyAndPausesTheClock();
+    void unreadableListShowsOneErrorAndCloses_data();
+    void unreadableListShowsOneErrorAndCloses();
     void failedSaveThenEditedNameGivesOneEntry();
     void saveKeepsTheEntryAnotherCopyAddedMeanwhile();
-    void hostileTopListIsReportedAtTheCheck_data();
-    void hostileTopListIsReportedAtTheCheck();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -122,14 +146,35 @@ void TestHighScores::admission() {
     QCOMPARE(Form1->GameState.ScorePoints.isEmpty(), !admitted);
 }
 
-void TestHighScores::malformedEntryReportsAndKeepsTheFinalCount() {
-    m_game->folder.AddFile("Top.lst", "0040   0100     A\r\nabc   0100     B\r\n");
-    QString error;
-    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&error));
+void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount_data() {
+    QTest::addColumn<QString>("topList");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("malformed entry") << "malformed entry"
+                                     << "'abc' is not a valid integer value.";
+    QTest::newRow("folder") << "folder"
+                            << "Cannot open file %1Top.lst.";
+    QTest::newRow("no read permission") << "no read permission"
+                                        << "Cannot open file %1Top.lst.";
+    QTest::newRow("FIFO without a writer") << "FIFO without a writer"
+                                           << "Cannot open file %1Top.lst.";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero"
+                                       << "Cannot open file %1Top.lst.";
+}
+
+// One error box, no name dialog, and the end of the game stops there: the count stays.
+void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount() {
+    QFETCH(QString, topList);
+    QFETCH(QString, error);
+    if (!PutUnusableTopList(m_game->folder, topList))
+        QSKIP("Running as root, which reads a file without read permission");
+    QString shown;
+    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&shown));
     FinishGameAt(50);
-    QCOMPARE(error, QStringLiteral("'abc' is not a valid integer value."));
+    QCOMPARE(shown, error.arg(m_game->folder.Dir()));
+    QVERIFY(Form1->GameState.ScorePoints.isEmpty());
     QCOMPARE(Form1->ProgressBar2->value(), 50);
     QCOMPARE(Form1->GameState.PairsFound, 12);
+    QVERIFY(!Form1->Timer2->isActive());
 }
 
 void TestHighScores::failedSaveKeepsTheDialogOpen() {
@@ -196,6 +241,57 @@ void TestHighScores::toolBarShowsTheListModallyAndPausesTheClock() {
     QCOMPARE(ScoreForm->ListBox1->count(), 0);
 }
 
+void TestHighScores::unreadableListShowsOneErrorAndCloses_data() {
+    QTest::addColumn<QString>("topList");
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("folder, closed by its button") << "folder"
+                                                  << "button";
+    QTest::newRow("folder, closed by Enter") << "folder"
+                                             << "Enter";
+    QTest::newRow("folder, closed by the close box") << "folder"
+                                                     << "close box";
+    QTest::newRow("no read permission") << "no read permission"
+                                        << "button";
+}
+
+// Opened from the tool bar, the list reports the file once and shows no entries, not even those
+// it held before; it closes as ever and gives the clock back.
+void TestHighScores::unreadableListShowsOneErrorAndCloses() {
+    QFETCH(QString, topList);
+    QFETCH(QString, closeBy);
+    if (!PutUnusableTopList(m_game->folder, topList))
+        QSKIP("Running as root, which reads a file without read permission");
+    ScoreForm->ListBox1->AddSorted("0001   0100     Gammel");
+    QString error;
+    QStringList shown{"not shown"};
+    // The list reports the file as it becomes active, in a box over it; closing the box gives
+    // the activation back to the list, which must not report the file again.
+    m_game->answers
+        .Then([&](QWidget* list) {
+            QCOMPARE(list, ScoreForm);
+            QTRY_COMPARE(QApplication::activeModalWidget(), ScoreForm);
+            // As a window manager does once the box has gone.
+            ScoreForm->activateWindow();
+            QTRY_VERIFY(ScoreForm->isActiveWindow());
+            QTest::qWait(20);
+            shown = ScoreForm->ListBox1->Lines();
+            if (closeBy == "button")
+                QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton);
+            else if (closeBy == "Enter")
+                QTest::keyClick(ScoreForm, Qt::Key_Return);
+            else
+                ScoreForm->windowHandle()->close();
+        })
+        .Then(CloseMessage(&error));
+    QTest::mouseClick(Form1->BitBtn13, Qt::LeftButton);
+    m_game->WaitUntilSettled();
+    QCOMPARE(error, QStringLiteral("Cannot open file %1Top.lst.").arg(m_game->folder.Dir()));
+    QCOMPARE(shown, QStringList());
+    QVERIFY(!ScoreForm->isVisible());
+    QVERIFY(Form1->Timer2->isActive());
+    QVERIFY(Form1->BitBtn13->isEnabled());
+}
+
 void TestHighScores::failedSaveThenEditedNameGivesOneEntry() {
     // Top.lst links into a folder that is not there until the first save has failed.
     QVERIFY(QFile::link(m_game->folder.Dir() + "lists/Top.lst", m_game->folder.Dir() + "Top.lst"));
@@ -227,29 +323,6 @@ void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
     QCOMPARE(TopListBytes(m_game->folder), lines.join("\r\n").toLatin1() + "\r\n");
     QTRY_VERIFY(ScoreForm->isVisible());
     QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
-}
-
-void TestHighScores::hostileTopListIsReportedAtTheCheck_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO without a writer") << "fifo";
-    QTest::newRow("link to /dev/zero") << "zero";
-    QTest::newRow("folder") << "folder";
-}
-
-void TestHighScores::hostileTopListIsReportedAtTheCheck() {
-    QFETCH(QString, kind);
-    const QString path = m_game->folder.Dir() + "Top.lst";
-    if (kind == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-    else if (kind == "zero")
-        QVERIFY(QFile::link("/dev/zero", path));
-    else
-        QVERIFY(QDir().mkdir(path));
-    QString error;
-    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&error));
-    FinishGameAt(20);
-    QCOMPARE(error, "Cannot open file " + path + ".");
-    QVERIFY(Form1->GameState.ScorePoints.isEmpty());
 }
 
 QTEST_MAIN(TestHighScores)

@@ -9,6 +9,7 @@
 #include "scores/score.h"
 #include "series/billede.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,7 +64,8 @@ private slots:
     void dealStepsTheBarTo40AfterCard20();
     void failedDealReportsOnceAndReopensTheChooser();
     void failedDealWithoutSeriesNamesNoFolder();
-    void cancelledChooserAfterFailedDealLeavesClockStopped();
+    void failedDealLeavesNoGame_data();
+    void failedDealLeavesNoGame();
     void largeLayoutLoadsTheLargeFiles();
     void newDealRestartsTheClockCount();
     void newDealWithClockOffLeavesClockStopped();
@@ -105,7 +107,7 @@ void TestMainWindow::startsWithTheDefaults() {
     QCOMPARE(Form1->Panel3->height(), 0);
     QCOMPARE(Form1->StatusBar1->text(), QStringLiteral("0"));
     QCOMPARE(Form1->StatusBar2->text(), QStringLiteral("0"));
-    QVERIFY(Form1->BitBtn2->isEnabled());
+    QVERIFY2(!Form1->BitBtn2->isEnabled(), "no game to show before the first deal");
     QVERIFY(!Form1->BitBtn7->isEnabled());
     QVERIFY(!Form1->BitBtn7->isVisibleTo(Form1));
     QVERIFY(Form1->BitBtn14->isVisibleTo(Form1));
@@ -209,7 +211,9 @@ void TestMainWindow::firstActivationWithoutSeriesLeavesAnEmptyBoard() {
     for (int card = 1; card <= kCardCount; ++card)
         QVERIFY(Form1->Image[card]->pixmap().isNull());
     QVERIFY(!Form1->Timer2->isActive());
-    QVERIFY(Form1->BitBtn2->isEnabled());
+    QVERIFY(!Form1->BitBtn2->isEnabled());
+    ClickCard(1);
+    QVERIFY2(AllCardsFaceDown(), "no card turns without a game");
 }
 
 void TestMainWindow::laterActivationsDoNothing() {
@@ -303,24 +307,48 @@ void TestMainWindow::failedDealWithoutSeriesNamesNoFolder() {
     QVERIFY(game.answers.Unanswered.isEmpty());
 }
 
-void TestMainWindow::cancelledChooserAfterFailedDealLeavesClockStopped() {
+void TestMainWindow::failedDealLeavesNoGame_data() {
+    QTest::addColumn<bool>("showAll");
+    QTest::newRow("a click on a card") << false;
+    QTest::newRow("show-all") << true;
+}
+
+// A game runs on the shortest clock step when a new deal of its series fails, a picture having
+// gone, and the player leaves the chooser with "Fortryd": the board is dead until a deal
+// succeeds.
+void TestMainWindow::failedDealLeavesNoGame() {
+    QFETCH(bool, showAll);
     GameUnderTest game;
-    game.folder.AddSeries("Dyr");
-    game.folder.AddSeries("Tom", {});
-    game.answers.Then(ChooseSeries("DYR"));
-    game.Activate();
+    game.ActivateWithSeries("Dyr");
+    Form1->TrackBar2->setValue(2);
     QVERIFY(Form1->Timer2->isActive());
-    Form1->BitBtn2->setEnabled(false);
+    QVERIFY(QFile::remove(game.folder.Dir() + "Dyr/bil24.bmp"));
 
-    game.answers.Then(ChooseSeries("TOM")).Then(CloseMessage()).Then(CancelChooser());
-    QTest::mouseClick(Form1->BitBtn12, Qt::LeftButton);
+    bool clockStoppedDuringMessage = false;
+    game.answers
+        .Then([&](QWidget* box) {
+            clockStoppedDuringMessage = !Form1->Timer2->isActive();
+            CloseMessage()(box);
+        })
+        .Then(CancelChooser());
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     game.WaitUntilSettled();
+    QVERIFY2(clockStoppedDuringMessage, "the clock cannot run out over the failure message");
 
-    QVERIFY2(Form1->Timer2->isActive(), "the chooser's pause gives the clock back");
+    const int firstPickCard = Form1->GameState.FirstPickCard;
+    if (showAll)
+        QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    else
+        ClickCard(7);
+    QVERIFY(AllCardsFaceDown());
+    for (int card = 1; card <= kCardCount; ++card)
+        QVERIFY2(Form1->Image[card]->pixmap().isNull(), "no picture of the last game is left");
+    QVERIFY(!Form1->BitBtn2->isEnabled());
+    QVERIFY(!Form1->Timer2->isActive());
+    QCOMPARE(Form1->ProgressBar2->value(), 0);
+    QCOMPARE(Form1->StatusBar2->text(), QStringLiteral("0"));
     QCOMPARE(Form1->GameState.PairsFound, 0);
-    QVERIFY(IsPermutation(Form1->GameState.DeckA));
-    QVERIFY2(!Form1->BitBtn2->isEnabled(), "show-all keeps its state after a failed deal");
-    QCOMPARE(Form1->GameState.SeriesName, QStringLiteral("TOM"));
+    QCOMPARE(Form1->GameState.FirstPickCard, firstPickCard);
 }
 
 void TestMainWindow::largeLayoutLoadsTheLargeFiles() {

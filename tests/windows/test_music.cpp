@@ -2,6 +2,7 @@
 
 #include "game/vend.h"
 #include "platform/MediaPlayer.h"
+#include "platform/TestAudioOutputs.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -22,9 +23,9 @@ QByteArray ShortTrack() {
     return file + events;
 }
 
-void AddTracks(TestProgramFolder& folder) {
+void AddTracks(TestProgramFolder& folder, int tracks = 7) {
     folder.AddFolder("snd");
-    for (int track = 0; track < 7; ++track)
+    for (int track = 0; track < tracks; ++track)
         folder.AddFile(QStringLiteral("snd/mus%1.mid").arg(track), ShortTrack());
 }
 
@@ -57,10 +58,14 @@ int PlayingTrack() {
 
 class TestMusic : public QObject {
     Q_OBJECT
+    TestAudioOutputs m_outputs;
 private slots:
     void missingTrackSwitchesTheMusicOff_data();
     void missingTrackSwitchesTheMusicOff();
     void withoutAudioDeviceEveryMusicOnShowsTheError();
+    void everyWayTheMusicStopsLeavesNoAudioThread_data();
+    void everyWayTheMusicStopsLeavesNoAudioThread();
+    void trackThatNeverTicksMovesThePlaylistOn();
     void playlistGoesOnFromTheStoredTrack();
     void musicOffStopsAndAdvancesWithoutPlaying();
 };
@@ -97,6 +102,7 @@ void TestMusic::missingTrackSwitchesTheMusicOff() {
 }
 
 void TestMusic::withoutAudioDeviceEveryMusicOnShowsTheError() {
+    m_outputs.UseNoDevice();
     GameUnderTest game;
     AddTracks(game.folder);
     game.answers.Then(CancelChooser());
@@ -115,15 +121,11 @@ void TestMusic::withoutAudioDeviceEveryMusicOnShowsTheError() {
         });
         Form1->BitBtn14->click();
         game.WaitUntilSettled();
-        if (caption.isEmpty())
-            QSKIP("this machine has an audio device: the music plays");
         QCOMPARE(caption, QStringLiteral("Error"));
         QVERIFY(errorIcon);
-        QVERIFY2(
-            text.startsWith(QStringLiteral("ErrorCode: %1\r\n").arg(Form1->MediaPlayer1->Error())),
-            qPrintable(text));
-        QVERIFY(Form1->MediaPlayer1->Error() != 0);
-        QVERIFY(text.size() > QStringLiteral("ErrorCode: 0\r\n").size());
+        QCOMPARE(text,
+                 QStringLiteral("ErrorCode: %1\r\nDer er ingen lydenhed at spille musikken på.")
+                     .arg(MediaPlayer::ErrNoAudioOutput));
         QVERIFY2(Form1->GameState.MusicOn, "the music stays switched on, silent");
         QVERIFY(MusicButtonsShowOn(true));
 
@@ -132,6 +134,58 @@ void TestMusic::withoutAudioDeviceEveryMusicOnShowsTheError() {
         QVERIFY(MusicButtonsShowOn(false));
     }
     QVERIFY(game.answers.Unanswered.isEmpty());
+}
+
+void TestMusic::everyWayTheMusicStopsLeavesNoAudioThread_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("musicOnAfter");
+    QTest::newRow("music off") << "off" << false;
+    QTest::newRow("next track missing") << "missing" << false;
+    QTest::newRow("next track fails to open") << "broken" << true;
+}
+
+// Through a real audio output. The last track, mus6.mid, follows the first one played (or is
+// the first one drawn): missing, broken or like the others.
+void TestMusic::everyWayTheMusicStopsLeavesNoAudioThread() {
+    QFETCH(QString, way);
+    QFETCH(bool, musicOnAfter);
+    m_outputs.UseNullDevice();
+    GameUnderTest game;
+    AddTracks(game.folder, 6);
+    if (way == "broken")
+        game.folder.AddFile("snd/mus6.mid", "Not a MIDI file");
+    else if (way == "off")
+        game.folder.AddFile("snd/mus6.mid", ShortTrack());
+    game.answers.Then(CancelChooser());
+    game.Activate();
+    Form1->GameState.MusicTrack = 5;
+    const int threadsBefore = ThreadCount();
+
+    if (way == "off") {
+        Form1->BitBtn14->click();
+        QCOMPARE(ThreadCount(), threadsBefore + 1); // the audio thread
+        Form1->BitBtn7->click();
+    } else {
+        game.answers.Then(CloseMessage());
+        Form1->BitBtn14->click();
+        game.WaitUntilSettled();
+    }
+    QCOMPARE(Form1->GameState.MusicOn, musicOnAfter);
+    QTRY_COMPARE(ThreadCount(), threadsBefore);
+    QVERIFY(game.answers.Unanswered.isEmpty());
+}
+
+// Offline output that is never rendered: no track ticks, so each ends with a failure notice.
+void TestMusic::trackThatNeverTicksMovesThePlaylistOn() {
+    TestProgramFolder folder;
+    AddTracks(folder);
+    AppWindows windows(folder.ProgramFilePath(), MediaPlayer::Output::Offline);
+    Form1->BitBtn14->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->GameState.MusicTrack, 1, 10000);
+    QCOMPARE(PlayingTrack(), 1);
+    QVERIFY(Form1->GameState.MusicOn);
+    QVERIFY(MusicButtonsShowOn(true));
+    QCOMPARE(Form1->BitBtn7->toolTip(), QStringLiteral("Nu spiller: mus1.mid"));
 }
 
 void TestMusic::playlistGoesOnFromTheStoredTrack() {

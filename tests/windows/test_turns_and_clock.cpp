@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -23,7 +24,19 @@ int FaceUpCount() {
     return up;
 }
 
+// The ways a board comes to hold no game.
+enum class NoGame {
+    NothingDealt,
+    FailedInChooser,
+    FailedAfterLayoutChange,
+    ShownAll,
+    AllPairs,
+    TimeUp
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(NoGame)
 
 class TestTurnsAndClock : public QObject {
     Q_OBJECT
@@ -42,6 +55,8 @@ private slots:
     void timeUpAfterSomePairsShowsAllCards();
     void showAllKeepsTheCountAndDisablesItself();
     void showAllAndNewDealCancelAPendingTurnBack();
+    void clockRunsOnlyWithAGame_data();
+    void clockRunsOnlyWithAGame();
 
 private:
     std::unique_ptr<GameUnderTest> m_game;
@@ -234,6 +249,72 @@ void TestTurnsAndClock::showAllAndNewDealCancelAPendingTurnBack() {
         QTest::qWait(200);
         QCOMPARE(FaceUpCount(), upAfterwards);
     }
+}
+
+void TestTurnsAndClock::clockRunsOnlyWithAGame_data() {
+    QTest::addColumn<NoGame>("noGame");
+    QTest::newRow("no series chosen at the start") << NoGame::NothingDealt;
+    QTest::newRow("failed deal, chooser left with Fortryd") << NoGame::FailedInChooser;
+    QTest::newRow("failed deal after a layout change") << NoGame::FailedAfterLayoutChange;
+    QTest::newRow("show-all") << NoGame::ShownAll;
+    QTest::newRow("twelfth pair") << NoGame::AllPairs;
+    QTest::newRow("time up") << NoGame::TimeUp;
+}
+
+// Whatever ended or prevented the game, neither the window that was open meanwhile, nor the
+// settings panel, nor switching the clock off and on again in it starts the clock.
+void TestTurnsAndClock::clockRunsOnlyWithAGame() {
+    QFETCH(NoGame, noGame);
+    m_game->folder.AddSeries("Tom", {});
+    m_game->folder.AddSeries("Lille", {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
+    ModalAnswers& answers = m_game->answers;
+    switch (noGame) {
+    case NoGame::NothingDealt:
+        m_game.reset();
+        m_game = std::make_unique<GameUnderTest>();
+        m_game->answers.Then(CancelChooser());
+        m_game->Activate();
+        break;
+    case NoGame::FailedInChooser:
+        answers.Then(ChooseSeries("TOM")).Then(CloseMessage()).Then(CancelChooser());
+        Form1->BitBtn12->click();
+        break;
+    case NoGame::FailedAfterLayoutChange:
+        answers.Then(ChooseSeries("LILLE"));
+        Form1->BitBtn12->click();
+        m_game->WaitUntilSettled();
+        QVERIFY(Form1->Timer2->isActive());
+        Form1->BitBtn6->click();
+        Form1->RadioButton2->click();
+        answers.Then(CloseMessage()).Then(CancelChooser());
+        Form1->BitBtn11->click();
+        break;
+    case NoGame::ShownAll:
+        Form1->BitBtn2->click();
+        break;
+    case NoGame::AllPairs:
+        answers.Then(CloseMessage()).Then([](QWidget* nameDialog) {
+            qobject_cast<QDialog*>(nameDialog)->reject();
+        });
+        FindPairs(1, 12);
+        break;
+    case NoGame::TimeUp:
+        Form1->ProgressBar2->setValue(99);
+        Form1->ProgressBar3->setValue(99);
+        answers.Then(CloseMessage());
+        Form1->Timer2->setInterval(10);
+        QTRY_COMPARE(Form1->GameState.PairsFound, 12);
+        break;
+    }
+    m_game->WaitUntilSettled();
+    QVERIFY2(!Form1->Timer2->isActive(), "stopped when the board holds no game");
+
+    Form1->BitBtn6->click();
+    Form1->BitBtn8->click();
+    Form1->BitBtn8->click();
+    QVERIFY(!Form1->GameState.ClockOff);
+    Form1->BitBtn11->click();
+    QVERIFY2(!Form1->Timer2->isActive(), "switching the clock off and on starts no clock");
 }
 
 QTEST_MAIN(TestTurnsAndClock)

@@ -1,10 +1,13 @@
 // Draws the game's picture series: one folder per series, each with 24 bitmaps.
 // bil1..bil12 are twelve pictures at 100x100; bil13..bil24 are the same pictures, in the same
 // order, at 80x80. Each picture is one colour emoji on a light rounded square of its own tint.
+// navne.txt names the twelve pictures in Danish, one a line in the order bil1..bil12, for a
+// screen reader.
 //
 // Usage: make_series OUTDIR   (needs a font database, so run with QT_QPA_PLATFORM=offscreen)
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -43,6 +46,7 @@ constexpr QRgb kPearl = qRgb(0xE4, 0xE9, 0xEE);
 struct Picture {
     const char* emoji; // UTF-8
     QRgb tint;
+    const char* name; // in Danish, UTF-8
 };
 
 struct Series {
@@ -54,48 +58,48 @@ struct Series {
 const std::array<Series, 3> kSeries{{
     {"Dyr",
      {{
-         {"\U0001F418", kLemon},      // elephant
-         {"\U0001F992", kSky},        // giraffe
-         {"\U0001F438", kRose},       // frog
-         {"\U0001F437", kMint},       // pig
-         {"\U0001F427", kSand},       // penguin
-         {"\U0001F981", kLilac},      // lion
-         {"\U0001F98B", kPeriwinkle}, // butterfly
-         {"\U0001F41E", kLime},       // ladybird
-         {"\U0001F419", kAqua},       // octopus
-         {"\U0001F433", kPeach},      // whale
-         {"\U0001F41D", kOrchid},     // bee
-         {"\U0001F40C", kPearl},      // snail
+         {"\U0001F418", kLemon, "elefant"},
+         {"\U0001F992", kSky, "giraf"},
+         {"\U0001F438", kRose, "frø"},
+         {"\U0001F437", kMint, "gris"},
+         {"\U0001F427", kSand, "pingvin"},
+         {"\U0001F981", kLilac, "løve"},
+         {"\U0001F98B", kPeriwinkle, "sommerfugl"},
+         {"\U0001F41E", kLime, "mariehøne"},
+         {"\U0001F419", kAqua, "blæksprutte"},
+         {"\U0001F433", kPeach, "hval"},
+         {"\U0001F41D", kOrchid, "bi"},
+         {"\U0001F40C", kPearl, "snegl"},
      }}},
     {"Frugt",
      {{
-         {"\U0001F34E", kMint},       // apple
-         {"\U0001F34C", kSky},        // banana
-         {"\U0001F347", kLemon},      // grapes
-         {"\U0001F353", kAqua},       // strawberry
-         {"\U0001F34A", kPeriwinkle}, // orange
-         {"\U0001F349", kSand},       // watermelon
-         {"\U0001F955", kLilac},      // carrot
-         {"\U0001F966", kPeach},      // broccoli
-         {"\U0001F34D", kRose},       // pineapple
-         {"\U0001F350", kOrchid},     // pear
-         {"\U0001FAD0", kLime},       // blueberries
-         {"\U0001F344", kPearl},      // mushroom
+         {"\U0001F34E", kMint, "æble"},
+         {"\U0001F34C", kSky, "banan"},
+         {"\U0001F347", kLemon, "vindruer"},
+         {"\U0001F353", kAqua, "jordbær"},
+         {"\U0001F34A", kPeriwinkle, "appelsin"},
+         {"\U0001F349", kSand, "vandmelon"},
+         {"\U0001F955", kLilac, "gulerod"},
+         {"\U0001F966", kPeach, "broccoli"},
+         {"\U0001F34D", kRose, "ananas"},
+         {"\U0001F350", kOrchid, "pære"},
+         {"\U0001FAD0", kLime, "blåbær"},
+         {"\U0001F344", kPearl, "svamp"},
      }}},
     {"Trafik",
      {{
-         {"\U0001F699", kPeach},  // car
-         {"\U0001F68C", kRose},   // bus
-         {"\U0001F6B2", kLemon},  // bicycle
-         {"\U0001F682", kSky},    // steam train
-         {"\u2708\uFE0F", kLime}, // aeroplane
-         {"\U0001F681", kLilac},  // helicopter
-         {"\U0001F680", kMint},   // rocket
-         {"\u26F5", kPeriwinkle}, // sailing boat
-         {"\U0001F69C", kOrchid}, // tractor
-         {"\U0001F692", kAqua},   // fire engine
-         {"\U0001F6A2", kSand},   // ship
-         {"\U0001F6F5", kPearl},  // motor scooter
+         {"\U0001F699", kPeach, "bil"},
+         {"\U0001F68C", kRose, "bus"},
+         {"\U0001F6B2", kLemon, "cykel"},
+         {"\U0001F682", kSky, "damptog"},
+         {"\u2708\uFE0F", kLime, "fly"},
+         {"\U0001F681", kLilac, "helikopter"},
+         {"\U0001F680", kMint, "raket"},
+         {"\u26F5", kPeriwinkle, "sejlbåd"},
+         {"\U0001F69C", kOrchid, "traktor"},
+         {"\U0001F692", kAqua, "brandbil"},
+         {"\U0001F6A2", kSand, "skib"},
+         {"\U0001F6F5", kPearl, "scooter"},
      }}},
 }};
 
@@ -192,6 +196,19 @@ bool saveBitmap(const QImage& image, const QDir& folder, int number) {
     return false;
 }
 
+bool saveNames(const Series& series, const QDir& folder) {
+    QFile file(folder.filePath(QStringLiteral("navne.txt")));
+    QByteArray lines;
+    for (const Picture& picture : series.pictures) {
+        lines += QByteArray(picture.name) + '\n';
+    }
+    if (file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size()) {
+        return true;
+    }
+    complain("cannot write " + file.fileName());
+    return false;
+}
+
 bool writeSeries(const Series& series, const QDir& outDir, const QFont& font) {
     if (!outDir.mkpath(series.folder)) {
         complain("cannot make " + outDir.filePath(series.folder));
@@ -208,7 +225,7 @@ bool writeSeries(const Series& series, const QDir& outDir, const QFont& font) {
             return false;
         }
     }
-    return true;
+    return saveNames(series, folder);
 }
 
 } // namespace

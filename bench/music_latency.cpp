@@ -1,0 +1,202 @@
+// Measures what switching the music costs the GUI thread and what a failed start leaves behind:
+//
+// - Failed open: the threads of the process and its resident memory before the first open
+//   and after each of three opens that fail because no audio output opens.
+// - Stop and open while a track with every note at tick 0 plays: how long Stop, and Open of
+//   another track, take while the audio thread works through the burst. The track is the
+//   largest the player takes (100,000 events, 300 kB); tracks of 1 MB and 5 MB are tried too.
+//
+// The audio output is ALSA's: a configuration with no sound card for the failed opens, and
+// ALSA's null device for the plays, so no sound card is needed and nothing is heard.
+
+#include "platform/MediaPlayer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 10;
+
+QByteArray BigEndian(quint32 value, int count) {
+    QByteArray bytes;
+    for (int shift = 8 * (count - 1); shift >= 0; shift -= 8)
+        bytes += static_cast<char>(value >> shift & 0xFF);
+    return bytes;
+}
+
+// A one-track file of `events` events: a note-on after another, all at tick 0 (running
+// status, three bytes each), then the end of the track a second later.
+QByteArray BurstFile(qint64 eventCount) {
+    QByteArray events = QByteArray::fromHex("00C000"
+                                            "00903C40");
+    const qint64 notes = eventCount - 3;
+    for (qint64 note = 0; note < notes; ++note) {
+        events += '\0';
+        events += static_cast<char>(24 + note % 80);
+        events += static_cast<char>(1 + note % 126);
+    }
+    events += QByteArray::fromHex("8770FF2F00"); // a second later at 960 ticks a second
+    return "MThd" + BigEndian(6, 4) + BigEndian(0, 2) + BigEndian(1, 2) + BigEndian(480, 2) +
+           "MTrk" + BigEndian(events.size(), 4) + events;
+}
+
+QByteArray ShortFile() {
+    const QByteArray events = QByteArray::fromHex("00903C40"
+                                                  "8360803C40"
+                                                  "00FF2F00");
+    return "MThd" + BigEndian(6, 4) + BigEndian(0, 2) + BigEndian(1, 2) + BigEndian(480, 2) +
+           "MTrk" + BigEndian(events.size(), 4) + events;
+}
+
+QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+    return path;
+}
+
+int ThreadCount() {
+    return static_cast<int>(
+        QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A field of /proc/self/status in MB: "VmRSS" (all resident memory), "RssAnon" (the process's
+// own memory) or "RssFile" (pages of mapped files, such as libraries, shared with others).
+double StatusMb(const QByteArray& field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+void PrintThreadsAndMemory(const char* when) {
+    std::printf("  %-24s %2d threads  VmRSS %6.1f MB  RssAnon %6.1f MB  RssFile %6.1f MB\n", when,
+                ThreadCount(), StatusMb("VmRSS"), StatusMb("RssAnon"), StatusMb("RssFile"));
+}
+
+// Points ALSA at a configuration whose default device is `pcm`; other outputs stay shut.
+void UseAlsaDevice(const QTemporaryDir& dir, const char* name, const char* pcm) {
+    const QString config =
+        Write(dir, QString("alsa-%1.conf").arg(name), QByteArray("pcm.!default { ") + pcm + " }\n");
+    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config));
+}
+
+double Milliseconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void MeasureFailedOpen(const QTemporaryDir& dir, const QString& track) {
+    UseAlsaDevice(dir, "no-card", "type hw card 63");
+    std::printf("Failed open (no audio output)\n");
+    PrintThreadsAndMemory("before the first open:");
+    MediaPlayer player;
+    player.SetFileName(track);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        try {
+            player.Open();
+            std::printf("  the open did not fail: an audio output opened\n");
+            return;
+        } catch (const MediaPlayerError& error) {
+            PrintThreadsAndMemory(qPrintable(QString("after failed open %1:").arg(attempt)));
+            if (attempt == 1)
+                std::printf("  (error %d: %s)\n", error.Code(), qPrintable(error.Message()));
+        }
+    }
+}
+
+struct Latency {
+    std::vector<double> stop;
+    std::vector<double> open;
+};
+
+void PrintTimes(const char* what, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    std::printf("  %-36s median %8.1f ms   max %8.1f ms\n", what, times[times.size() / 2],
+                times.back());
+}
+
+void MeasureBurst(const QTemporaryDir& dir, const QString& shortTrack, qint64 events) {
+    const QByteArray bytes = BurstFile(events);
+    const QString burst = Write(dir, QString("burst%1.mid").arg(events), bytes);
+    const QByteArray label =
+        QString("%1 events, %2 kB").arg(events).arg(bytes.size() / 1024).toUtf8();
+    MediaPlayer player;
+    Latency latency;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const bool measureOpen : {false, true}) {
+            player.SetFileName(burst);
+            try {
+                player.Open();
+            } catch (const MediaPlayerError& error) {
+                std::printf("  %s: refused at open (code %d: %s)\n", label.constData(),
+                            error.Code(), qPrintable(error.Message()));
+                return;
+            }
+            player.Play();
+            QThread::msleep(300); // the audio thread is inside the burst by now
+            QElapsedTimer timer;
+            timer.start();
+            if (measureOpen) {
+                player.SetFileName(shortTrack);
+                player.Open();
+                latency.open.push_back(Milliseconds(timer));
+            } else {
+                player.Stop();
+                latency.stop.push_back(Milliseconds(timer));
+            }
+        }
+    }
+    std::printf("  %s, every note at tick 0 (%d rounds):\n", label.constData(), kRounds);
+    PrintTimes("Stop during the burst:", latency.stop);
+    PrintTimes("Open of another track during it:", latency.open);
+    player.Stop();
+}
+
+int Measure() {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    // Neither a sound server nor JACK is asked; ALSA decides.
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("no-server")));
+    qputenv("JACK_NO_START_SERVER", "1");
+    const QString shortTrack = Write(dir, "short.mid", ShortFile());
+
+    MeasureFailedOpen(dir, shortTrack);
+
+    std::printf("\nStop and Open while a burst plays (ALSA null device)\n");
+    UseAlsaDevice(dir, "null", "type null");
+    for (const qint64 events : {100000, 350000, 1750000})
+        MeasureBurst(dir, shortTrack, events);
+
+    QFile load("/proc/loadavg");
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("\nLoad average: %s", load.readLine().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        return Measure();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "music_latency: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,161 @@
+#include "maker/PhotoSlot.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kPictureSide = 96;
+constexpr int kFrame = 3;
+// A key press moves the cut by this share of its side, or scales it by this factor.
+constexpr double kKeyStep = 0.1;
+constexpr double kZoomStep = 0.9;
+
+} // namespace
+
+PhotoSlot::PhotoSlot(int number, QWidget* parent)
+    : QWidget(parent)
+    , m_number(number) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(sizeHint());
+    setAccessibleDescription(
+        QStringLiteral("Mellemrum vælger et billede, Delete fjerner det, piletasterne flytter "
+                       "udsnittet, plus og minus zoomer ind og ud."));
+    UpdateAccessibleName();
+}
+
+QSize PhotoSlot::sizeHint() const {
+    return {kPictureSide + 2 * kFrame, kPictureSide + 2 * kFrame};
+}
+
+void PhotoSlot::SetPhoto(const QString& path, const QImage& preview) {
+    m_path = path;
+    m_preview = preview;
+    m_cut = ClampCut(SquareCut{}, m_preview.size());
+    setToolTip(path);
+    UpdateAccessibleName();
+    update();
+}
+
+void PhotoSlot::Clear() {
+    m_path.clear();
+    m_preview = QImage();
+    m_cut = SquareCut{};
+    setToolTip(QString());
+    UpdateAccessibleName();
+    update();
+}
+
+void PhotoSlot::SetCut(const SquareCut& cut) {
+    m_cut = ClampCut(cut, m_preview.size());
+    update();
+}
+
+void PhotoSlot::UpdateAccessibleName() {
+    const QString content = IsEmpty() ? QStringLiteral("tom") : QFileInfo(m_path).fileName();
+    setAccessibleName(QStringLiteral("Billede %1: %2").arg(m_number).arg(content));
+}
+
+QRect PhotoSlot::PictureArea() const {
+    return QRect(kFrame, kFrame, kPictureSide, kPictureSide);
+}
+
+void PhotoSlot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), hasFocus() ? colours.color(QPalette::Highlight)
+                                        : colours.color(QPalette::Mid));
+    const QRect area = PictureArea();
+    if (IsEmpty()) {
+        painter.fillRect(area, colours.color(QPalette::Base));
+        painter.setPen(colours.color(QPalette::Text));
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1\nTom").arg(m_number));
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(area), m_preview, CutArea(m_preview.size(), m_cut));
+}
+
+void PhotoSlot::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    m_dragFrom = event->position().toPoint();
+}
+
+void PhotoSlot::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || IsEmpty())
+        return;
+    const QPoint moved = event->position().toPoint() - m_dragFrom;
+    m_dragFrom = event->position().toPoint();
+    // The photo follows the mouse, so the cut goes the other way.
+    MoveCut(-double(moved.x()) / kPictureSide, -double(moved.y()) / kPictureSide);
+}
+
+void PhotoSlot::mouseDoubleClickEvent(QMouseEvent*) {
+    emit PhotoWanted();
+}
+
+void PhotoSlot::wheelEvent(QWheelEvent* event) {
+    const int turned = event->angleDelta().y();
+    if (turned != 0)
+        ScaleCut(turned > 0 ? kZoomStep : 1 / kZoomStep);
+    event->accept();
+}
+
+void PhotoSlot::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        MoveCut(-kKeyStep, 0);
+        break;
+    case Qt::Key_Right:
+        MoveCut(kKeyStep, 0);
+        break;
+    case Qt::Key_Up:
+        MoveCut(0, -kKeyStep);
+        break;
+    case Qt::Key_Down:
+        MoveCut(0, kKeyStep);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        ScaleCut(kZoomStep);
+        break;
+    case Qt::Key_Minus:
+        ScaleCut(1 / kZoomStep);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit PhotoWanted();
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        emit RemovalWanted();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PhotoSlot::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    emit Focused();
+}
+
+void PhotoSlot::MoveCut(double right, double down) {
+    if (IsEmpty())
+        return;
+    const QRectF area = CutArea(m_preview.size(), m_cut);
+    SquareCut moved = m_cut;
+    moved.centreX += right * area.width() / m_preview.width();
+    moved.centreY += down * area.height() / m_preview.height();
+    SetCut(moved);
+}
+
+void PhotoSlot::ScaleCut(double factor) {
+    if (IsEmpty())
+        return;
+    SquareCut scaled = m_cut;
+    scaled.side *= factor;
+    SetCut(scaled);
+}

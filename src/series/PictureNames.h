@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A series folder may name its twelve pictures in the file navne.txt: UTF-8, one name a line,
+// in the order bil1..bil12. A screen reader then says a face-up card's picture by its name;
+// without one, as "billede" and its number. A missing, short or broken file is no error.
+
+inline constexpr char kPictureNamesFile[] = "navne.txt";
+
+// Enough for twelve long names; a bigger file is no list of names.
+inline constexpr qint64 kPictureNamesMaxBytes = 4096;
+
+// The names in `bytes`, one a line, blanks around them trimmed; at most twelve. None when the
+// text is no valid UTF-8.
+QStringList ParsePictureNames(const QByteArray& bytes);
+
+// The names in the series folder `seriesFolderPath` (ending with '/'), or none.
+QStringList ReadPictureNames(const QString& seriesFolderPath);
+
+// Picture 1..12 by its name in `names`, or "billede 4" where `names` has none for it.
+QString PictureName(const QStringList& names, int picture);

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# End-to-end run of the series maker: kavoli-serie turns twelve photos into a series on the
+# command line, and the real game under Xvfb deals it: the only series, chosen with Enter; the
+# first card turned shows one of the photos.
+# Usage: photo_series.sh GAME_DIR   (the built program folder, e.g. build/game)
+# Screenshots go to ./e2e_photo_series/ in the working folder (ctest: build/tests).
+set -euo pipefail
+
+game_dir=${1:?usage: photo_series.sh GAME_DIR}
+shots=$PWD/e2e_photo_series
+# shellcheck source=private_display.sh
+source "$(dirname "$0")/private_display.sh"
+logs+=(serie)
+
+# Ends the game, which must still run, and fails if the sanitizers reported an error in its log.
+end_game() {
+  kill -0 "$game_pid" 2>/dev/null || program_ended "during the game"
+  stop "$game_pid"
+  game_pid=
+  ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
+    fail "the sanitizer reported an error"
+}
+
+for tool in Xvfb xauth mcookie xdotool import convert; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
+done
+[[ -x $game_dir/kavoli && -x $game_dir/kavoli-serie ]] || fail "no kavoli and kavoli-serie in $game_dir"
+
+# A sanitizer build starts and draws several times slower.
+if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
+
+# A copy of the program folder without its own series, so the new one is the only one listed.
+cp -a "$game_dir" "$work/game"
+find "$work/game" -mindepth 1 -maxdepth 1 -type d ! -iname snd -exec rm -rf {} +
+mkdir -p "$shots" "$work/photos"
+
+# Twelve phone-sized photos, each one plain colour.
+colours=(255,0,0 255,128,0 255,255,0 128,255,0 0,255,0 0,255,128
+         0,255,255 0,128,255 0,0,255 128,0,255 255,0,255 255,0,128)
+photos=()
+for i in "${!colours[@]}"; do
+  photo=$work/photos/foto$((i + 10)).jpg
+  convert -size 1600x1200 "xc:rgb(${colours[i]})" "$photo"
+  photos+=("$photo")
+done
+
+# Eleven photos are refused, and nothing is written.
+if "$work/game/kavoli-serie" Familie "${photos[@]:1}" >"$work/serie.log" 2>&1; then
+  fail "kavoli-serie made a series of eleven photos"
+fi
+grep -q "præcis 12 billeder, ikke 11" "$work/serie.log" || fail "no clear message for eleven photos"
+[[ ! -e $work/game/Familie ]] || fail "eleven photos left a folder behind"
+
+"$work/game/kavoli-serie" Familie "${photos[@]}" >"$work/serie.log" 2>&1 ||
+  fail "kavoli-serie failed on twelve photos"
+grep -qF "$work/game/Familie" "$work/serie.log" || fail "kavoli-serie did not say where it wrote"
+for n in {1..24}; do
+  [[ -f $work/game/Familie/bil$n.bmp ]] || fail "no bil$n.bmp in the new series"
+done
+echo "kavoli-serie: $(cat "$work/serie.log")"
+
+open_private_display
+export QT_QPA_PLATFORM=xcb
+"$work/game/kavoli" >"$work/kavoli.log" 2>&1 &
+game_pid=$!
+
+deadline=$(later $((20 * slow)))
+until chooser=$(visible_window Kavoli) && [[ -n $chooser ]]; do
+  kill -0 "$game_pid" 2>/dev/null || program_ended "before the chooser showed"
+  before "$deadline" || fail "no chooser window 'Kavoli'"
+  sleep 0.05
+done
+# Let the chooser fill its list before Enter chooses its first (and only) line.
+sleep $((1 * slow))
+import -window root "$shots/chooser.png"
+xdotool key Return
+deadline=$(later $((10 * slow)))
+while [[ -n $(visible_window Kavoli) ]]; do
+  before "$deadline" || fail "the chooser did not close on Enter"
+  sleep 0.05
+done
+
+main=$(visible_window 'Kavoli version 1.0')
+[[ -n $main ]] || fail "no main window 'Kavoli version 1.0'"
+read -r mx my _ _ <<<"$(geometry "$main")"
+
+# The middle of card 1's picture area, as "R G B".
+card1_colour() {
+  convert "$1" -crop "40x40+$((mx + 38 + 23))+$((my + 48 + 28))" +repage -resize '1x1!' \
+    -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
+}
+
+# Succeeds when R G B is within a few steps of one of the photos' colours.
+is_photo_colour() {
+  local colour
+  for colour in "${colours[@]}"; do
+    awk -v seen="$1" -v want="$colour" 'BEGIN {
+      split(seen, s, " "); split(want, w, ",")
+      for (i = 1; i <= 3; i++) if ((s[i] - w[i]) ^ 2 > 100) exit 1
+    }' && return 0
+  done
+  return 1
+}
+
+sleep $((1 * slow))
+import -window root "$shots/board.png"
+face_down=$(card1_colour "$shots/board.png")
+is_photo_colour "$face_down" && fail "card 1 shows a photo before it is turned: see $shots/board.png"
+
+xdotool mousemove --window "$main" $((38 + 43)) $((48 + 45)) click 1
+deadline=$(later $((10 * slow)))
+until import -window root "$shots/card1.png" && is_photo_colour "$(card1_colour "$shots/card1.png")"; do
+  kill -0 "$game_pid" 2>/dev/null || program_ended "after card 1 was clicked"
+  before "$deadline" ||
+    fail "card 1 shows $(card1_colour "$shots/card1.png"), no photo: see $shots/card1.png"
+  sleep 0.1
+done
+echo "card 1 face down: $face_down; turned: $(card1_colour "$shots/card1.png")"
+echo "screenshot: $shots/card1.png"
+
+end_game
+echo "PASS: kavoli-serie made the series and the game dealt it"

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Shared by the end-to-end runs, sourced: a work folder, an X server of the
+# run's own, stopping what the run started, and failing with the logs shown.
+# Sets work, xvfb_pid and game_pid; cleans up on exit. Logs named in `logs`
+# (files $work/NAME.log) are shown when the run fails.
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kavoli-e2e.XXXXXX")
+xvfb_pid=
+game_pid=
+logs=(xvfb kavoli)
+
+fail() {
+  local log
+  for log in "${logs[@]}"; do
+    if [[ -s $work/$log.log ]]; then
+      echo "--- $log output ---" >&2
+      cat "$work/$log.log" >&2
+    fi
+  done
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+stop() {  # stop PID: SIGTERM, then SIGKILL if it lingers
+  local pid=$1
+  [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in {1..50}; do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  stop "$game_pid"
+  stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Seconds since the epoch, with microseconds.
+now() { echo "$EPOCHREALTIME"; }
+# Succeeds while the time is before DEADLINE.
+before() { awk -v n="$(now)" -v d="$1" 'BEGIN { exit !(n < d) }'; }
+# Prints the time SECONDS from now.
+later() { awk -v n="$(now)" -v s="$1" 'BEGIN { printf "%.6f", n + s }'; }
+
+# The server runs on a display number drawn at random, with a cookie of its own,
+# so that another X server on this machine (a desktop, another test run sharing
+# /tmp or the abstract socket names) can neither block nor answer for it. Each
+# try must end in a real client connection before the game starts.
+start_xvfb() {  # start_xvfb DISPLAY_NUMBER: succeeds once a client can connect
+  local number=$1
+  : >"$work/xauth"
+  xauth -q -f "$work/xauth" add ":$number" . "$(mcookie)"
+  : >"$work/display"
+  Xvfb ":$number" -displayfd 3 -auth "$work/xauth" -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  local deadline
+  deadline=$(later 10)
+  # Xvfb writes the display number to fd 3 once it is ready.
+  until [[ -s $work/display ]]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    before "$deadline" || return 1
+    sleep 0.05
+  done
+  export DISPLAY=:$number XAUTHORITY=$work/xauth
+  [[ $(xdotool getdisplaygeometry 2>>"$work/xvfb.log") == "1024 768" ]]
+}
+
+# Starts the run's own X server and exports DISPLAY and XAUTHORITY for it.
+open_private_display() {
+  local attempt number
+  for attempt in 1 2 3; do
+    number=$((1000 + RANDOM % 49000))
+    start_xvfb "$number" && break
+    (( attempt < 3 )) || fail "no X server could be started and reached (last on :$number)"
+    echo "Xvfb on :$number failed, trying another display:" >&2
+    cat "$work/xvfb.log" >&2
+    stop "$xvfb_pid"
+    xvfb_pid=
+  done
+  echo "display $DISPLAY"
+}
+
+# Fails telling how the program ended: its exit status, or 128 + the signal.
+program_ended() {
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=
+  fail "the program ended $1 (exit status $status)"
+}
+
+# Prints the id of the visible window whose title is exactly TITLE.
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+
+# Prints "X Y WIDTH HEIGHT" of window ID on the screen.
+geometry() {
+  xdotool getwindowgeometry --shell "$1" |
+    awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }'
+}

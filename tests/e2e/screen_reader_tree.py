@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""Reads the running game's accessibility tree through AT-SPI, as a screen reader does.
+
+Usage: screen_reader_tree.py PID SERIES_FOLDER SLOW
+PID is the game's process; SERIES_FOLDER the folder of the series that Enter deals
+(its navne.txt names the pictures); SLOW multiplies the waits.
+
+The chooser is answered with Enter; then every tool-bar button, the clock counter and
+the 24 face-down cards must be named, and Space on the focused first card must tell
+the screen reader the card's new name.
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TOOL_BAR = [
+    "Bland billederne og start nyt spil",
+    "Vis alle billederne nu",
+    "Musik",
+    "Indstillinger",
+    "Vælg billedeserie",
+    "De bedste Kavoli'er",
+    "Om Kavoli",
+    "Afslut Kavoli",
+]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def application(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.Error:
+            pass  # an application that left the bus meanwhile
+    return None
+
+
+def nodes(root):
+    """Every object under root, as (role name, name, object)."""
+    found = []
+    pending = [root]
+    while pending:
+        node = pending.pop()
+        for child in node:
+            if child is not None:
+                found.append((child.getRoleName(), child.name, child))
+                pending.append(child)
+    return found
+
+
+def wait_for(what, check, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            result = check()
+        except GLib.Error:
+            result = None  # the tree changed under the walk: look again
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            fail(f"{what} within {seconds} s")
+        time.sleep(0.2)
+
+
+def names_by_role(app):
+    found = {}
+    for role, name, _ in nodes(app):
+        found.setdefault(role, set()).add(name)
+    return found
+
+
+def main():
+    pid, series_folder, slow = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
+    with open(f"{series_folder}/navne.txt", encoding="utf-8") as names_file:
+        picture_names = [line.strip() for line in names_file if line.strip()]
+
+    app = wait_for("the program on the accessibility bus", lambda: application(pid), 20 * slow)
+    wait_for(
+        "the chooser 'Kavoli' in the tree",
+        lambda: any(name == "Kavoli" for _, name, _ in nodes(app)),
+        20 * slow,
+    )
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+
+    face_down = {f"Kort {card}: skjult" for card in range(1, 25)}
+    roles = wait_for(
+        "24 face-down cards named 'Kort N: skjult'",
+        lambda: (lambda r: r if face_down <= r.get("push button", set()) else None)(
+            names_by_role(app)
+        ),
+        20 * slow,
+    )
+    missing = [hint for hint in TOOL_BAR if hint not in roles.get("push button", set())]
+    if missing:
+        fail(f"tool-bar buttons without their names: {missing}; buttons: {roles.get('push button')}")
+    counters = {name for name in roles.get("label", set()) if name.startswith("Tid: ")}
+    if "Tid: 0 af 100" not in counters and "Tid: 1 af 100" not in counters:
+        fail(f"no clock counter named 'Tid: 0 af 100'; labels: {roles.get('label')}")
+    print(f"named: {len(TOOL_BAR)} tool-bar buttons, 24 cards, the clock counter")
+
+    # Space on the focused card turns it; the screen reader hears its new name.
+    announced = []
+
+    def on_name_change(event):
+        name = event.source.name if event.source is not None else ""
+        if name.startswith("Kort 1: "):
+            announced.append(name)
+            pyatspi.Registry.stop()
+
+    def press_space():
+        window = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Kavoli version 1.0$"],
+            capture_output=True, text=True, check=True,
+        ).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        subprocess.run(["xdotool", "key", "space"], check=True)
+        return False
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    GLib.timeout_add(500, press_space)
+    GLib.timeout_add_seconds(15 * slow, give_up)
+    pyatspi.Registry.start()
+    if not announced:
+        fail("Space on the first card told the screen reader no new name of 'Kort 1'")
+    spoken = announced[0].removeprefix("Kort 1: ")
+    if spoken not in picture_names:
+        fail(f"card 1 was announced as '{announced[0]}', not by one of its series' names")
+    print(f"announced: {announced[0]}")
+
+
+main()
