@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
@@ -49,7 +50,10 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    SaveTopList(folder.filePath(QStringLiteral("Top.lst")), ShuffledEntries());
+    QFile file(folder.filePath(QStringLiteral("Top.lst")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(EncodeTopList(ShuffledEntries())) < 0)
+        return 1;
+    file.close();
     AppWindows windows(folder.filePath(QStringLiteral("kavoli")));
 
     benchmark::Initialize(&argc, argv);

@@ -1,8 +1,7 @@
 // Times the high-score file with 100,000 entries: reading it into the sorted list as the list
-// window does, the admission scan of a result that enters nowhere, and the save.
+// window does, the admission scan of a result that enters nowhere, and the save of a new entry.
 
 #include "platform/ListOrder.h"
-#include "platform/PlatformErrors.h"
 #include "scores/TopList.h"
 
 #include <benchmark/benchmark.h>
@@ -47,9 +46,17 @@ QString PathOf(const char* name) {
     return Folder->filePath(QString::fromLatin1(name));
 }
 
-// The file as the program leaves it (sorted), and one edited by hand (out of order).
+// The file as the program leaves it (sorted), one edited by hand (out of order), and one that
+// the save benchmark adds to.
 const char* const kSortedFile = "Top.lst";
 const char* const kUnsortedFile = "Unsorted.lst";
+const char* const kSavedFile = "Saved.lst";
+
+bool WriteEntries(const char* name, const QStringList& entries) {
+    const QByteArray bytes = EncodeTopList(entries);
+    QFile file(PathOf(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 QByteArray FileBytes(const char* name) {
     QFile file(PathOf(name));
@@ -94,10 +101,14 @@ void BM_EncodeOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(EncodeTopList(entries));
 }
 
-void BM_Save(benchmark::State& state) {
-    const QStringList entries = SortedEntries();
-    for (auto _ : state)
-        SaveTopList(PathOf("Saved.lst"), entries);
+// The save of a new entry: the lock, the file read again, the line put in its place, the new
+// file written, synced to disk and put in place of the old one.
+void BM_AddEntry(benchmark::State& state) {
+    int added = 0;
+    for (auto _ : state) {
+        AddTopListEntry(PathOf(kSavedFile), EntryLine(QStringLiteral("50"), QStringLiteral("200"),
+                                                      QStringLiteral("Ny %1").arg(++added)));
+    }
 }
 
 // Each benchmark reports the median of ten runs: one run can be slowed by the rest of the machine.
@@ -110,7 +121,7 @@ BENCHMARK(BM_ReadSortedFile)->Apply(MedianOfTenRuns);
 BENCHMARK(BM_ReadUnsortedFile)->Apply(MedianOfTenRuns);
 BENCHMARK(BM_AdmissionScanReadsAll)->Apply(MedianOfTenRuns);
 BENCHMARK(BM_EncodeOnly)->Apply(MedianOfTenRuns);
-BENCHMARK(BM_Save)->Apply(MedianOfTenRuns);
+BENCHMARK(BM_AddEntry)->Apply(MedianOfTenRuns);
 
 } // namespace
 
@@ -121,11 +132,11 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     Folder = &folder;
-    try {
-        SaveTopList(PathOf(kSortedFile), SortedEntries());
-        SaveTopList(PathOf(kUnsortedFile), MadeUpEntries());
-    } catch (const FileCreateError& error) {
-        std::fprintf(stderr, "bench_top_list: %s\n", error.what());
+    if (!WriteEntries(kSortedFile, SortedEntries()) ||
+        !WriteEntries(kUnsortedFile, MadeUpEntries()) ||
+        !WriteEntries(kSavedFile, SortedEntries())) {
+        std::fprintf(stderr, "bench_top_list: cannot write the files in %s\n",
+                     qPrintable(folder.path()));
         return 1;
     }
 

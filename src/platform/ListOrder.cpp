@@ -9,3 +9,7 @@ bool ListTextLess(const QString& a, const QString& b) {
 qsizetype SortedInsertIndex(const QStringList& lines, const QString& text) {
     return std::upper_bound(lines.begin(), lines.end(), text, ListTextLess) - lines.begin();
 }
+
+void SortInListOrder(QStringList& lines) {
+    std::stable_sort(lines.begin(), lines.end(), ListTextLess);
+}

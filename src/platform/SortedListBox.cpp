@@ -4,8 +4,6 @@
 
 #include <QStyledItemDelegate>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kItemHeight = 13;
@@ -34,7 +32,7 @@ void SortedListBox::AddSorted(const QString& line) {
 
 void SortedListBox::LoadSorted(QStringList lines) {
     clear();
-    std::stable_sort(lines.begin(), lines.end(), ListTextLess);
+    SortInListOrder(lines);
     addItems(lines);
 }
 

@@ -1,9 +1,11 @@
 #include "scores/TopList.h"
 
+#include "platform/FileSave.h"
+#include "platform/ListOrder.h"
+#include "platform/OutsideFile.h"
 #include "platform/PlatformErrors.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <array>
 
@@ -87,6 +89,42 @@ qsizetype AfterLineBreak(QByteArrayView text, qsizetype end) {
     return end;
 }
 
+// Calls `take` with the bytes of each line of a file's bytes, cut as DecodeTopList says.
+template <class Take> void ForEachLine(const QByteArray& bytes, Take take) {
+    const QByteArrayView text = TextBeforeNul(bytes);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !IsLineBreak(text[end]))
+            ++end;
+        take(text.sliced(start, end - start));
+        start = AfterLineBreak(text, end);
+    }
+}
+
+qsizetype LineCount(const QByteArray& bytes) {
+    qsizetype count = 0;
+    ForEachLine(bytes, [&](QByteArrayView) { ++count; });
+    return count;
+}
+
+// The lines of the file at `path`, or why there are none.
+struct TopListRead {
+    QStringList lines;
+    OutsideFileFailure failure = OutsideFileFailure::None;
+};
+
+TopListRead ReadTopList(const QString& path) {
+    const OutsideFileRead file = ReadOutsideFile(path, kMaxTopListBytes);
+    if (!file.Ok())
+        return {{}, file.failure};
+    // Counted before the lines are made: a file of line breaks alone would make 24 bytes of
+    // list for each byte of file.
+    if (LineCount(file.bytes) > kMaxTopListEntries)
+        return {{}, OutsideFileFailure::TooLarge};
+    return {DecodeTopList(file.bytes), OutsideFileFailure::None};
+}
+
 // The first `count` characters of `text`, a surrogate pair counting as one: each character
 // takes one byte in the file.
 QString LeftCharacters(const QString& text, qsizetype count) {
@@ -105,6 +143,14 @@ QString PadToFour(const QString& number) {
                           QStringLiteral("' is not a valid integer value"));
 }
 
+[[noreturn]] void ThrowCannotOpen(const QString& path) {
+    throw FileOpenError(QStringLiteral("Cannot open file ") + path);
+}
+
+[[noreturn]] void ThrowCannotCreate(const QString& path) {
+    throw FileCreateError(QStringLiteral("Cannot create file ") + path);
+}
+
 bool IsDecimalDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -112,16 +158,8 @@ bool IsDecimalDigit(QChar c) {
 } // namespace
 
 QStringList DecodeTopList(const QByteArray& bytes) {
-    const QByteArrayView text = TextBeforeNul(bytes);
     QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && !IsLineBreak(text[end]))
-            ++end;
-        lines.append(DecodeLine(text.sliced(start, end - start)));
-        start = AfterLineBreak(text, end);
-    }
+    ForEachLine(bytes, [&](QByteArrayView line) { lines.append(DecodeLine(line)); });
     return lines;
 }
 
@@ -139,24 +177,34 @@ QByteArray EncodeTopList(const QStringList& lines) {
 }
 
 QStringList LoadTopList(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileOpenError(QStringLiteral("Cannot open file ") + path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileOpenError(QStringLiteral("Cannot open file ") + path);
-    return DecodeTopList(bytes);
+    const TopListRead file = ReadTopList(path);
+    if (file.failure != OutsideFileFailure::None)
+        ThrowCannotOpen(path);
+    return file.lines;
 }
 
-void SaveTopList(const QString& path, const QStringList& lines) {
+QStringList AddTopListEntry(const QString& path, const QString& line) {
+    const QString file = FollowLinks(path);
+    if (file.isEmpty())
+        ThrowCannotCreate(path);
+    const FolderLock lock(QFileInfo(file).absolutePath());
+    if (!lock.Held())
+        ThrowCannotCreate(path);
+    // A file that cannot be read is never written over: its entries would be lost.
+    TopListRead now = ReadTopList(file);
+    if (now.failure != OutsideFileFailure::None && now.failure != OutsideFileFailure::Missing)
+        ThrowCannotOpen(path);
+    QStringList& lines = now.lines;
+    SortInListOrder(lines);
+    lines.insert(SortedInsertIndex(lines, line), line);
     const QByteArray bytes = EncodeTopList(lines);
-    // The new text goes to a file beside the old one, which it replaces only once complete.
-    // Unbuffered, so a short write (disk full) shows in write()'s count: QSaveFile would still
-    // commit the cut file. Without a commit the destructor discards the new file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit())
-        throw FileCreateError(QStringLiteral("Cannot create file ") + path);
+    // Nor is a file written that could not be read back.
+    if (lines.size() > kMaxTopListEntries || bytes.size() > kMaxTopListBytes)
+        ThrowCannotCreate(path);
+    RemoveSaveLeftovers(file);
+    if (!SaveFileWhole(file, bytes))
+        ThrowCannotCreate(path);
+    return lines;
 }
 
 QString EntryLine(const QString& points, const QString& grade, const QString& name) {

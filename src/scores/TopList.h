@@ -16,13 +16,23 @@ QStringList DecodeTopList(const QByteArray& bytes);
 // Windows-1252 cannot hold is written as "?".
 QByteArray EncodeTopList(const QStringList& lines);
 
+// The largest Top.lst that is read, far above any family's list (100,000 entries take about
+// 2.5 MB) and a bound on what a link to a device or a file of line breaks alone can take.
+// A larger file cannot be read, and a save that would make one fails.
+constexpr qint64 kMaxTopListBytes = 32 * 1024 * 1024;
+constexpr qsizetype kMaxTopListEntries = 500'000;
+
 // The lines of the file at `path`, in file order. The caller has checked that it exists.
-// Throws FileOpenError when it cannot be opened or read.
+// Throws FileOpenError when it cannot be read: no regular file, no permission, or beyond the
+// limits above.
 QStringList LoadTopList(const QString& path);
 
-// Writes `lines` whole to `path`, replacing the file only once all of it is written, so a
-// failure leaves the old file as it was. Throws FileCreateError on any failure.
-void SaveTopList(const QString& path, const QStringList& lines);
+// Adds the entry `line` to the file at `path` as the file is now, whatever a running copy of
+// the program has added since this one read it, and gives the lines then in the file, in list
+// order. Saves of all copies take turns, and a save replaces the file in one step (see
+// SaveFileWhole). Throws FileOpenError, and writes nothing, when the file is there but cannot
+// be read; throws FileCreateError when it cannot be written.
+QStringList AddTopListEntry(const QString& path, const QString& line);
 
 // The entry line of a result: the points (decimal text) padded with "0" to four characters,
 // three blanks, the grade padded likewise, five blanks, then the name as typed. Longer numbers

@@ -42,7 +42,6 @@ TNavnForm::~TNavnForm() {
 
 void TNavnForm::showEvent(QShowEvent* event) {
     ProgramDialog::showEvent(event);
-    m_unsavedLine.clear();
     // The first showing puts the focus into the name box; later ones give it back to
     // whichever control had it, and the name typed last time stays.
     if (!m_shownBefore) {
@@ -65,12 +64,10 @@ void TNavnForm::Button1Click() {
     TGameState& state = Form1->GameState;
     state.PlayerName = CleanPlayerName(Edit1->text());
     const QString line = EntryLine(state.ScorePoints, state.ScoreGrade, state.PlayerName);
-    // After a failed save the entry is in the list already; pressing again must not double it.
-    if (line != m_unsavedLine)
-        ScoreForm->ListBox1->AddSorted(line);
-    m_unsavedLine = line;
-    SaveTopList(TopListPath(), ScoreForm->ListBox1->Lines());
-    m_unsavedLine.clear();
+    // The line joins the file as it is now, entries of another running copy included, and the
+    // list shows that. A failed save adds the line nowhere, so pressing again after editing the
+    // name still gives one entry for the one result.
+    ScoreForm->ListBox1->LoadSorted(AddTopListEntry(TopListPath(), line));
     ScoreForm->show();
     ScoreForm->raise();
     ScoreForm->activateWindow();

@@ -30,7 +30,6 @@ private:
     void FocusChanged(QWidget* from, QWidget* to);
 
     bool m_shownBefore = false;
-    QString m_unsavedLine; // the entry of a "Færdig" whose save failed, already in the list
 };
 
 extern TNavnForm* NavnForm;

@@ -12,8 +12,14 @@
 
 #include <cctype>
 #include <csignal>
+#include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -423,18 +429,77 @@ TEST(PlayerNames, longestEntryStaysBelow4096BytesWithItsNul) {
 
 // The file itself.
 
+namespace {
+
+const QString kAnna = QStringLiteral("0040   0200     Anna");
+const QString kBo = QStringLiteral("0060   0200     Bo");
+const QString kNew = QStringLiteral("0037   0200     Ny");
+
+QByteArray FileBytes(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+QByteArray Name(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// An entry that a test puts at a path.
+using Maker = std::function<bool(const QString& path)>;
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+Maker RegularFile(const QByteArray& bytes) {
+    return [bytes](const QString& path) { return WriteFile(path, bytes); };
+}
+
+Maker Folder() {
+    return [](const QString& path) { return ::mkdir(Name(path).constData(), 0755) == 0; };
+}
+
+Maker Fifo() {
+    return [](const QString& path) { return ::mkfifo(Name(path).constData(), 0644) == 0; };
+}
+
+Maker LinkTo(const char* target) {
+    return [target](const QString& path) { return ::symlink(target, Name(path).constData()) == 0; };
+}
+
+// A sparse file of `size` bytes that begins with `bytes`.
+Maker LargeFile(const QByteArray& bytes, qint64 size) {
+    return [bytes, size](const QString& path) {
+        QFile file(path);
+        return WriteFile(path, bytes) && file.resize(size);
+    };
+}
+
+// What an entry is, to see that a save left it alone: its type, identity, size and last change.
+std::string Describe(const QString& path) {
+    struct stat status {};
+    if (::lstat(Name(path).constData(), &status) != 0)
+        return "missing";
+    return std::to_string(status.st_mode) + " inode " + std::to_string(status.st_ino) + " size " +
+           std::to_string(status.st_size) + " changed " + std::to_string(status.st_mtim.tv_sec) +
+           "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
+} // namespace
+
 class TopListFile : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        // The other accounts of the permission tests reach their folders through this one.
+        ASSERT_EQ(::chmod(Name(m_dir.path()).constData(), 0755), 0);
+    }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
-    QDir Folder() const { return QDir(m_dir.path()); }
-
-    static void WriteBytes(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
+    QString TopList() const { return Path(QStringLiteral("Top.lst")); }
 
     static QByteArray ReadBytes(const QString& path) {
         QFile file(path);
@@ -442,45 +507,111 @@ protected:
         return file.readAll();
     }
 
-    // Files the folder holds, to see that no temporary file is left behind.
-    QStringList FolderEntries() const {
-        return Folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    // Entries the folder holds, to see that no temporary file is left behind.
+    QStringList FolderEntries(const QString& folder = {}) const {
+        return QDir(Path(folder))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }
 
 private:
     QTemporaryDir m_dir;
 };
 
-TEST_F(TopListFile, saveThenLoadGivesTheLines) {
-    const QStringList lines{"", "0037   0200     " + QString::fromUtf8("Søren Ærø €"),
-                            "0040   0002     "};
-    SaveTopList(Path("Top.lst"), lines);
-    EXPECT_EQ(LoadTopList(Path("Top.lst")), lines);
-}
-
-TEST_F(TopListFile, saveWritesExactlyTheEncodedBytes) {
-    SaveTopList(Path("Top.lst"), {"0037   0200     Spiller 1", ""});
-    EXPECT_EQ(ReadBytes(Path("Top.lst")), QByteArray("0037   0200     Spiller 1\r\n\r\n"));
+TEST_F(TopListFile, firstEntryCreatesTheFileWithTheUmasksPermissions) {
+    const mode_t oldMask = ::umask(027);
+    const QStringList lines = AddTopListEntry(TopList(), kNew);
+    ::umask(oldMask);
+    EXPECT_EQ(lines, QStringList{kNew});
+    EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew}));
+    EXPECT_EQ(QFile::permissions(TopList()), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ReadUser | QFile::WriteUser |
+                                                 QFile::ReadGroup);
     EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
 }
 
-TEST_F(TopListFile, saveReplacesALongerFileWhole) {
-    WriteBytes(Path("Top.lst"), QByteArray(1000, 'x'));
-    SaveTopList(Path("Top.lst"), {"A"});
-    EXPECT_EQ(ReadBytes(Path("Top.lst")), QByteArray("A\r\n"));
+TEST_F(TopListFile, entryJoinsTheFileAsItIsNowInListOrder) {
+    // Out of order, with an empty line and lone line breaks, as a hand edit may leave it.
+    ASSERT_TRUE(WriteFile(TopList(), (kBo + "\n\r" + kAnna + "\r").toLatin1()));
+    const QStringList expected{"", kNew, kAnna, kBo};
+    EXPECT_EQ(AddTopListEntry(TopList(), kNew), expected);
+    EXPECT_EQ(ReadBytes(TopList()), FileBytes(expected));
+    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
 }
 
-TEST_F(TopListFile, linesWithLoneBreaksAreSavedWithCrLf) {
-    WriteBytes(Path("Top.lst"), "B\nA\r");
-    SaveTopList(Path("Top.lst"), LoadTopList(Path("Top.lst")));
-    EXPECT_EQ(ReadBytes(Path("Top.lst")), QByteArray("B\r\nA\r\n"));
+TEST_F(TopListFile, equalEntriesStayTwo) {
+    AddTopListEntry(TopList(), kAnna);
+    EXPECT_EQ(AddTopListEntry(TopList(), kAnna), (QStringList{kAnna, kAnna}));
+    EXPECT_EQ(LoadTopList(TopList()), (QStringList{kAnna, kAnna}));
 }
 
-TEST_F(TopListFile, loadingAFolderCannotOpenIt) {
-    ASSERT_TRUE(Folder().mkdir("Top.lst"));
-    const QString path = Path("Top.lst");
+TEST_F(TopListFile, savesThroughALinkAndKeepsIt) {
+    ASSERT_TRUE(QDir(Path({})).mkdir("lists"));
+    ASSERT_TRUE(WriteFile(Path("lists/Top.lst"), FileBytes({kAnna})));
+    ASSERT_TRUE(LinkTo("lists/Top.lst")(TopList()));
+    AddTopListEntry(TopList(), kNew);
+    EXPECT_TRUE(QFileInfo(TopList()).isSymLink());
+    EXPECT_EQ(ReadBytes(Path("lists/Top.lst")), FileBytes({kNew, kAnna}));
+    EXPECT_EQ(FolderEntries("lists"), QStringList{"Top.lst"});
+}
+
+TEST_F(TopListFile, fileAtTheSizeLimitIsRead) {
+    ASSERT_TRUE(LargeFile(FileBytes({kAnna}), kMaxTopListBytes)(TopList()));
+    EXPECT_EQ(LoadTopList(TopList()), QStringList{kAnna});
+}
+
+TEST_F(TopListFile, fileAtTheEntryLimitIsReadButTakesNoMore) {
+    const QByteArray full(kMaxTopListEntries, '\n');
+    ASSERT_TRUE(WriteFile(TopList(), full));
+    EXPECT_EQ(LoadTopList(TopList()).size(), kMaxTopListEntries);
+    const QString path = TopList();
+    EXPECT_EQ(MessageOf<FileCreateError>([&] { AddTopListEntry(path, kNew); }),
+              "Cannot create file " + path);
+    EXPECT_EQ(ReadBytes(path), full);
+    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+}
+
+// Entries named Top.lst that are no readable list: reading them never waits and never takes
+// more than the size limit, and a save never writes over them.
+struct HostileCase {
+    const char* name;
+    Maker make;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HostileTopList : public TopListFile, public testing::WithParamInterface<HostileCase> {
+protected:
+    void SetUp() override {
+        TopListFile::SetUp();
+        ASSERT_TRUE(GetParam().make(TopList()));
+    }
+};
+
+TEST_P(HostileTopList, loadCannotOpenIt) {
+    const QString path = TopList();
     EXPECT_EQ(MessageOf<FileOpenError>([&] { LoadTopList(path); }), "Cannot open file " + path);
 }
+
+TEST_P(HostileTopList, saveCannotOpenItAndLeavesItAlone) {
+    const QString path = TopList();
+    const std::string before = Describe(path);
+    EXPECT_EQ(MessageOf<FileOpenError>([&] { AddTopListEntry(path, kNew); }),
+              "Cannot open file " + path);
+    EXPECT_EQ(Describe(path), before);
+    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HostileTopList,
+    testing::Values(HostileCase{"folder", Folder()}, HostileCase{"FIFO without a writer", Fifo()},
+                    HostileCase{"link to dev zero", LinkTo("/dev/zero")},
+                    HostileCase{"one byte over the size limit",
+                                LargeFile(FileBytes({kAnna}), kMaxTopListBytes + 1)},
+                    HostileCase{"one entry over the limit",
+                                RegularFile(QByteArray(kMaxTopListEntries + 1, '\n'))}),
+    [](const auto& info) { return CaseName(info); });
 
 struct UncreatableCase {
     const char* name;
@@ -494,21 +625,20 @@ void PrintTo(const UncreatableCase& c, std::ostream* out) {
 class UncreatableFile : public TopListFile, public testing::WithParamInterface<UncreatableCase> {};
 
 TEST_P(UncreatableFile, saveThrowsWithThePath) {
-    WriteBytes(Path("plain file"), "x");
-    ASSERT_TRUE(Folder().mkdir("folder"));
+    ASSERT_TRUE(WriteFile(Path("plain file"), "x"));
+    ASSERT_TRUE(LinkTo("missing/Top.lst")(Path("dangling")));
     const QString path = Path(GetParam().relativePath);
-    EXPECT_EQ(MessageOf<FileCreateError>([&] { SaveTopList(path, {"A"}); }),
+    EXPECT_EQ(MessageOf<FileCreateError>([&] { AddTopListEntry(path, kNew); }),
               "Cannot create file " + path);
     EXPECT_EQ(ReadBytes(Path("plain file")), QByteArray("x"));
-    EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
-    EXPECT_EQ(FolderEntries(), (QStringList{"folder", "plain file"}));
+    EXPECT_EQ(FolderEntries(), (QStringList{"dangling", "plain file"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, UncreatableFile,
     testing::Values(UncreatableCase{"folder that does not exist", "missing/Top.lst"},
                     UncreatableCase{"parent is a plain file", "plain file/Top.lst"},
-                    UncreatableCase{"target is a folder", "folder"}),
+                    UncreatableCase{"link into a folder that does not exist", "dangling"}),
     [](const auto& info) { return CaseName(info); });
 
 // Lets this process write files of at most `bytes` bytes while it lives; a longer write fails
@@ -535,16 +665,16 @@ private:
 };
 
 TEST_F(TopListFile, writeFailingPartWayLeavesTheOldFileIntact) {
-    const QByteArray old = "0040   0200     Anna\r\n0060   0200     Bo\r\n";
-    WriteBytes(Path("Top.lst"), old);
-    const QString path = Path("Top.lst");
-    const QStringList longer(200, QStringLiteral("0037   0200     Spiller 1"));
+    const QByteArray old = FileBytes({kAnna, kBo});
+    ASSERT_TRUE(WriteFile(TopList(), old));
+    const QString path = TopList();
+    const QString longName(200, u'x');
     // Nothing is reported while the limit holds: the test's own output would fail too.
     QString message;
     {
         const FileSizeLimit limit(100);
         try {
-            SaveTopList(path, longer);
+            AddTopListEntry(path, EntryLine("37", "200", longName));
         } catch (const FileCreateError& error) {
             message = error.Message();
         }
@@ -552,4 +682,205 @@ TEST_F(TopListFile, writeFailingPartWayLeavesTheOldFileIntact) {
     EXPECT_EQ(message, "Cannot create file " + path);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+}
+
+// What a killed save leaves beside Top.lst, and whether the next save removes it.
+struct LeftoverCase {
+    const char* name;
+    const char* entry;
+    Maker make;
+    bool removed;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaveLeftovers : public TopListFile, public testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(SaveLeftovers, onlyOurOwnTemporaryFilesAreRemoved) {
+    const LeftoverCase& c = GetParam();
+    ASSERT_TRUE(WriteFile(Path("target"), "x"));
+    ASSERT_TRUE(c.make(Path(c.entry)));
+    AddTopListEntry(TopList(), kNew);
+    EXPECT_EQ(Describe(Path(c.entry)) == "missing", c.removed);
+    EXPECT_EQ(ReadBytes(Path("target")), QByteArray("x"));
+    EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SaveLeftovers,
+    testing::Values(LeftoverCase{"temporary file", "Top.lst.a1B2c3", RegularFile("half"), true},
+                    LeftoverCase{"empty temporary file", "Top.lst.ZZZZZZ", RegularFile(""), true},
+                    LeftoverCase{"five characters", "Top.lst.a1B2c", RegularFile("x"), false},
+                    LeftoverCase{"seven characters", "Top.lst.a1B2c3d", RegularFile("x"), false},
+                    LeftoverCase{"not a letter or digit", "Top.lst.a1_2c3", RegularFile("x"),
+                                 false},
+                    LeftoverCase{"other name", "Top.lsx.a1B2c3", RegularFile("x"), false},
+                    LeftoverCase{"other case", "top.lst.a1B2c3", RegularFile("x"), false},
+                    LeftoverCase{"folder", "Top.lst.a1B2c3", Folder(), false},
+                    LeftoverCase{"FIFO", "Top.lst.a1B2c3", Fifo(), false},
+                    LeftoverCase{"link to a file", "Top.lst.a1B2c3", LinkTo("target"), false}),
+    [](const auto& info) { return CaseName(info); });
+
+TEST_F(TopListFile, twoRunningCopiesKeepEveryEntry) {
+    constexpr int kCopies = 2;
+    constexpr int kEntriesEach = 50;
+    QStringList expected;
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        QStringList own;
+        for (int i = 0; i < kEntriesEach; ++i)
+            own.append(EntryLine(QString::number(i), "200", QStringLiteral("Kopi %1").arg(copy)));
+        expected += own;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                for (const QString& line : own)
+                    AddTopListEntry(TopList(), line);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        copies.push_back(pid);
+    }
+    for (const pid_t pid : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SortInListOrder(expected);
+    EXPECT_EQ(LoadTopList(TopList()), expected);
+    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+}
+
+// Saves by players of a family computer, each with an account of their own. These run in
+// child processes that take on those accounts, so they need root; they are skipped without it.
+
+namespace {
+
+struct Account {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+constexpr gid_t kFamilyGroup = 65530;
+const Account kPlayerA{65534, 65534, {kFamilyGroup}};
+const Account kPlayerB{65533, 65533, {kFamilyGroup}};
+
+enum SaveOutcome : int { Saved = 0, CannotCreate, CannotOpen, OtherFailure, NoAccount = 77 };
+
+// Adds `line` to the file at `path` as the player's own program would: in a process of the
+// player's account with umask 022.
+SaveOutcome SaveAs(const Account& account, const QString& path, const QString& line) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(account.groups.size(), account.groups.data()) != 0 ||
+            ::setgid(account.gid) != 0 || ::setuid(account.uid) != 0)
+            ::_exit(NoAccount);
+        ::umask(022);
+        try {
+            AddTopListEntry(path, line);
+            ::_exit(Saved);
+        } catch (const FileCreateError&) {
+            ::_exit(CannotCreate);
+        } catch (const FileOpenError&) {
+            ::_exit(CannotOpen);
+        } catch (...) {
+            ::_exit(OtherFailure);
+        }
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return OtherFailure;
+    return static_cast<SaveOutcome>(WEXITSTATUS(status));
+}
+
+bool CanTakeOtherAccounts() {
+    static const bool can = ::geteuid() == 0 && SaveAs(kPlayerA, "/", {}) != NoAccount;
+    return can;
+}
+
+bool SetOwner(const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+    return ::chown(Name(path).constData(), uid, gid) == 0 &&
+           ::chmod(Name(path).constData(), mode) == 0;
+}
+
+struct stat StatusOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(Name(path).constData(), &status), 0);
+    return status;
+}
+
+} // namespace
+
+class PlayerAccounts : public TopListFile {
+protected:
+    void SetUp() override {
+        TopListFile::SetUp();
+        if (!CanTakeOtherAccounts())
+            GTEST_SKIP() << "needs root to save as other accounts; the permission cases were "
+                            "not run";
+        ASSERT_TRUE(QDir(Path({})).mkdir("game"));
+        ASSERT_TRUE(WriteFile(Shared(), FileBytes({kAnna})));
+    }
+
+    QString Shared() const { return Path("game/Top.lst"); }
+};
+
+TEST_F(PlayerAccounts, readOnlyFolderWithWritableFileIsWrittenInPlace) {
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kPlayerA.gid, 0644));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, 0, 0555));
+    const ino_t inode = StatusOf(Shared()).st_ino;
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Saved);
+    EXPECT_EQ(ReadBytes(Shared()), FileBytes({kNew, kAnna}));
+    EXPECT_EQ(StatusOf(Shared()).st_ino, inode);
+    EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
+}
+
+TEST_F(PlayerAccounts, groupSharedFileKeepsGroupAndModeForTheNextPlayer) {
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0664));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
+    EXPECT_EQ(SaveAs(kPlayerB, Shared(), kNew), Saved);
+    EXPECT_EQ(StatusOf(Shared()).st_gid, kFamilyGroup);
+    EXPECT_EQ(StatusOf(Shared()).st_mode & 07777, 0664u);
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kBo), Saved);
+    EXPECT_EQ(ReadBytes(Shared()), FileBytes({kNew, kAnna, kBo}));
+    EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
+}
+
+TEST_F(PlayerAccounts, replaceByRootKeepsOwnerGroupAndMode) {
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0660));
+    AddTopListEntry(Shared(), kNew);
+    const struct stat status = StatusOf(Shared());
+    EXPECT_EQ(status.st_uid, kPlayerA.uid);
+    EXPECT_EQ(status.st_gid, kFamilyGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0660u);
+}
+
+TEST_F(PlayerAccounts, readOnlyFileIsLeftAlone) {
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kPlayerA.gid, 0444));
+    ASSERT_TRUE(SetOwner(Path("game"), kPlayerA.uid, kPlayerA.gid, 0755));
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), CannotCreate);
+    EXPECT_EQ(ReadBytes(Shared()), FileBytes({kAnna}));
+}
+
+TEST_F(PlayerAccounts, unreadableFileIsNeverWrittenOver) {
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kPlayerA.gid, 0200));
+    ASSERT_TRUE(SetOwner(Path("game"), kPlayerA.uid, kPlayerA.gid, 0755));
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), CannotOpen);
+    EXPECT_EQ(ReadBytes(Shared()), FileBytes({kAnna}));
+}
+
+TEST_F(PlayerAccounts, anotherAccountsTemporaryFileIsKept) {
+    const QString leftover = Path("game/Top.lst.a1B2c3");
+    ASSERT_TRUE(WriteFile(leftover, "half"));
+    ASSERT_TRUE(SetOwner(leftover, kPlayerB.uid, kPlayerB.gid, 0644));
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0664));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Saved);
+    EXPECT_EQ(ReadBytes(leftover), QByteArray("half"));
 }

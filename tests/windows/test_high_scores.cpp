@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,11 +33,17 @@ ModalAnswers::Answer EnterName(const QString& name) {
     };
 }
 
-// Puts a Top.lst that is there but cannot be used: "folder" (a folder of that name), "no read
-// permission" or "malformed entry". False where that cannot be made: root reads any file.
+// Puts a Top.lst that is there but cannot be used: "folder" (a folder of that name), "FIFO
+// without a writer", "link to /dev/zero", "no read permission" or "malformed entry". False
+// where that cannot be made: root reads any file.
 bool PutUnusableTopList(TestProgramFolder& folder, const QString& how) {
+    const QByteArray path = QFile::encodeName(folder.Dir() + "Top.lst");
     if (how == "folder") {
         folder.AddFolder("Top.lst");
+    } else if (how == "FIFO without a writer") {
+        ::mkfifo(path.constData(), 0644);
+    } else if (how == "link to /dev/zero") {
+        ::symlink("/dev/zero", path.constData());
     } else if (how == "no read permission") {
         if (geteuid() == 0)
             return false;
@@ -73,6 +80,8 @@ private slots:
     void toolBarShowsTheListModallyAndPausesTheClock();
     void unreadableListShowsOneErrorAndCloses_data();
     void unreadableListShowsOneErrorAndCloses();
+    void failedSaveThenEditedNameGivesOneEntry();
+    void saveKeepsTheEntryAnotherCopyAddedMeanwhile();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -146,6 +155,10 @@ void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount_data() {
                             << "Cannot open file %1Top.lst.";
     QTest::newRow("no read permission") << "no read permission"
                                         << "Cannot open file %1Top.lst.";
+    QTest::newRow("FIFO without a writer") << "FIFO without a writer"
+                                           << "Cannot open file %1Top.lst.";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero"
+                                       << "Cannot open file %1Top.lst.";
 }
 
 // One error box, no name dialog, and the end of the game stops there: the count stays.
@@ -277,6 +290,39 @@ void TestHighScores::unreadableListShowsOneErrorAndCloses() {
     QVERIFY(!ScoreForm->isVisible());
     QVERIFY(Form1->Timer2->isActive());
     QVERIFY(Form1->BitBtn13->isEnabled());
+}
+
+void TestHighScores::failedSaveThenEditedNameGivesOneEntry() {
+    // Top.lst links into a folder that is not there until the first save has failed.
+    QVERIFY(QFile::link(m_game->folder.Dir() + "lists/Top.lst", m_game->folder.Dir() + "Top.lst"));
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        m_game->answers.Then([&](QWidget* errorBox) {
+            m_game->folder.AddFolder("lists");
+            CloseMessage()(errorBox);
+        });
+        EnterName("Bo")(dialog);
+        EnterName("Bodil")(dialog);
+    });
+    FinishGameAt(20);
+    QCOMPARE(TopListBytes(m_game->folder), QByteArray("0020   0100     Bodil\r\n"));
+    QTRY_VERIFY(ScoreForm->isVisible());
+    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bodil"});
+}
+
+void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
+    m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n0060   0100     B\r\n");
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        // Another running copy of the game saves while this one's name dialog is open.
+        m_game->folder.AddFile(
+            "Top.lst", "0040   0100     A\r\n0050   0100     Other\r\n0060   0100     B\r\n");
+        EnterName("Ny")(dialog);
+    });
+    FinishGameAt(30);
+    const QStringList lines{"0030   0100     Ny", "0040   0100     A", "0050   0100     Other",
+                            "0060   0100     B"};
+    QCOMPARE(TopListBytes(m_game->folder), lines.join("\r\n").toLatin1() + "\r\n");
+    QTRY_VERIFY(ScoreForm->isVisible());
+    QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
 }
 
 QTEST_MAIN(TestHighScores)
