@@ -40,6 +40,15 @@ QAccessibleInterface* CreateCardSlotAccessible(const QString& className, QObject
     return nullptr;
 }
 
+// The one-pixel line around the edge of `box`, inside it, as four filled strips: filling is
+// many times quicker than stroking with a pen, and the board draws 24 frames as it first shows.
+void DrawOutline(QPainter& painter, const QRect& box, const QColor& colour) {
+    painter.fillRect(QRect(box.topLeft(), QSize(box.width(), 1)), colour);
+    painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), colour);
+    painter.fillRect(QRect(box.topLeft(), QSize(1, box.height())), colour);
+    painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), colour);
+}
+
 bool IsArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
@@ -160,10 +169,8 @@ void CardSlot::paintEvent(QPaintEvent*) {
     constexpr int kFocusLineWidth = 2;
     QPainter painter(this);
     const QRect frame(0, kFrameTop, width() - 1, height() - kFrameTop - 1);
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawRect(frame.translated(1, 1).adjusted(0, 0, -1, -1));
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    DrawOutline(painter, frame.translated(1, 1), palette().color(QPalette::Light));
+    DrawOutline(painter, frame, palette().color(QPalette::Dark));
     if (hasFocus() && !m_focusFromMouse)
         qDrawPlainRect(&painter, QRect(0, kFrameTop, width(), height() - kFrameTop),
                        palette().color(QPalette::Highlight), kFocusLineWidth);
