@@ -317,15 +317,7 @@ void TForm1::NewGame() {
         if (!GameState.SeriesChosen)
             return;
     }
-    ReadPictureNamesOfSeries();
     GroupBox[1]->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::ReadPictureNamesOfSeries() {
-    const QString& programDir = GameState.ProgramDir;
-    m_pictureNames = ReadPictureNames(
-        programDir +
-        FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder) + u'/');
 }
 
 // One deal: face down, shuffle, load the pictures, start the clock. False when a picture
@@ -356,8 +348,13 @@ bool TForm1::DealCards() {
     ShuffleDeck(GameState.DeckA, m_random, step);
     ShuffleDeck(GameState.DeckB, m_random, step);
 
-    const bool loaded = LoadCardPictures();
+    // The series folder is looked up once a deal: the program folder may hold thousands.
+    const QString& programDir = GameState.ProgramDir;
+    const QString folder =
+        FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder);
+    const bool loaded = LoadCardPictures(folder);
     if (loaded) {
+        m_pictureNames = ReadPictureNames(programDir + folder + u'/');
         StartClock();
         BitBtn2->setEnabled(true);
     } else {
@@ -373,10 +370,8 @@ bool TForm1::DealCards() {
     return loaded;
 }
 
-bool TForm1::LoadCardPictures() {
+bool TForm1::LoadCardPictures(const QString& folder) {
     const QString& programDir = GameState.ProgramDir;
-    const QString folder =
-        FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder);
     // Each picture lies on two cards: its file is read once a deal.
     std::map<int, QPixmap> loaded;
     for (int card = 1; card <= kCardCount; ++card) {

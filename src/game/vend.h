@@ -148,10 +148,9 @@ private:
     void EndGame();
     CardFace CardFaceOf(int card) const;
     void MoveCardFocus(int fromCard, Qt::Key arrow);
-    void ReadPictureNamesOfSeries();
     static QString ClockCounterName();
     bool DealCards();
-    bool LoadCardPictures();
+    bool LoadCardPictures(const QString& folder); // `folder`: the series folder's name on disk
     void ClearBoard();
     bool GameOnBoard() const;
     void StartClock();
