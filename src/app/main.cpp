@@ -1,12 +1,20 @@
 #include "app/AppWindows.h"
 #include "game/vend.h"
 #include "platform/AppLook.h"
+#include "platform/FontConfiguration.h"
 
 #include <QApplication>
 
+#include <malloc.h>
+
 int main(int argc, char* argv[]) {
+    // One heap for all threads: the font thread would otherwise keep a heap of its own for the
+    // whole game, with the pages it touched.
+    mallopt(M_ARENA_MAX, 1);
+    std::jthread fontConfiguration = ReadFontConfigurationInBackground();
     QApplication app(argc, argv);
     ApplyAppLook(app);
+    fontConfiguration.join();
     AppWindows windows(QCoreApplication::applicationFilePath());
     Form1->show();
     Form1->activateWindow();

@@ -1,0 +1,7 @@
+#include "platform/FontConfiguration.h"
+
+#include <fontconfig/fontconfig.h>
+
+std::jthread ReadFontConfigurationInBackground() {
+    return std::jthread([] { FcInit(); });
+}
