@@ -10,9 +10,10 @@
 // ALSA's null device for the plays, so no sound card is needed and nothing is heard.
 
 #include "platform/MediaPlayer.h"
+#include "platform/MidiBytes.h"
+#include "platform/TestAudioOutputs.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,35 +29,11 @@ namespace {
 
 constexpr int kRounds = 10;
 
-QByteArray BigEndian(quint32 value, int count) {
-    QByteArray bytes;
-    for (int shift = 8 * (count - 1); shift >= 0; shift -= 8)
-        bytes += static_cast<char>(value >> shift & 0xFF);
-    return bytes;
-}
-
-// A one-track file of `events` events: a note-on after another, all at tick 0 (running
-// status, three bytes each), then the end of the track a second later.
-QByteArray BurstFile(qint64 eventCount) {
-    QByteArray events = QByteArray::fromHex("00C000"
-                                            "00903C40");
-    const qint64 notes = eventCount - 3;
-    for (qint64 note = 0; note < notes; ++note) {
-        events += '\0';
-        events += static_cast<char>(24 + note % 80);
-        events += static_cast<char>(1 + note % 126);
-    }
-    events += QByteArray::fromHex("8770FF2F00"); // a second later at 960 ticks a second
-    return "MThd" + BigEndian(6, 4) + BigEndian(0, 2) + BigEndian(1, 2) + BigEndian(480, 2) +
-           "MTrk" + BigEndian(events.size(), 4) + events;
-}
-
+// A short organ note, then the end of the track.
 QByteArray ShortFile() {
-    const QByteArray events = QByteArray::fromHex("00903C40"
-                                                  "8360803C40"
-                                                  "00FF2F00");
-    return "MThd" + BigEndian(6, 4) + BigEndian(0, 2) + BigEndian(1, 2) + BigEndian(480, 2) +
-           "MTrk" + BigEndian(events.size(), 4) + events;
+    return Track(QByteArray::fromHex("00903C40"
+                                     "8360803C40"
+                                     "00FF2F00"));
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
@@ -65,11 +42,6 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
     return path;
-}
-
-int ThreadCount() {
-    return static_cast<int>(
-        QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 // A field of /proc/self/status in MB: "VmRSS" (all resident memory), "RssAnon" (the process's
@@ -89,19 +61,12 @@ void PrintThreadsAndMemory(const char* when) {
                 ThreadCount(), StatusMb("VmRSS"), StatusMb("RssAnon"), StatusMb("RssFile"));
 }
 
-// Points ALSA at a configuration whose default device is `pcm`; other outputs stay shut.
-void UseAlsaDevice(const QTemporaryDir& dir, const char* name, const char* pcm) {
-    const QString config =
-        Write(dir, QString("alsa-%1.conf").arg(name), QByteArray("pcm.!default { ") + pcm + " }\n");
-    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config));
-}
-
 double Milliseconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void MeasureFailedOpen(const QTemporaryDir& dir, const QString& track) {
-    UseAlsaDevice(dir, "no-card", "type hw card 63");
+void MeasureFailedOpen(TestAudioOutputs& outputs, const QString& track) {
+    outputs.UseNoDevice();
     std::printf("Failed open (no audio output)\n");
     PrintThreadsAndMemory("before the first open:");
     MediaPlayer player;
@@ -130,8 +95,8 @@ void PrintTimes(const char* what, std::vector<double> times) {
                 times.back());
 }
 
-void MeasureBurst(const QTemporaryDir& dir, const QString& shortTrack, qint64 events) {
-    const QByteArray bytes = BurstFile(events);
+void MeasureBurst(const QTemporaryDir& dir, const QString& shortTrack, int events) {
+    const QByteArray bytes = BurstFile(events - 3);
     const QString burst = Write(dir, QString("burst%1.mid").arg(events), bytes);
     const QByteArray label =
         QString("%1 events, %2 kB").arg(events).arg(bytes.size() / 1024).toUtf8();
@@ -171,16 +136,14 @@ int Measure() {
     QTemporaryDir dir;
     if (!dir.isValid())
         throw std::runtime_error("no temporary folder");
-    // Neither a sound server nor JACK is asked; ALSA decides.
-    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("no-server")));
-    qputenv("JACK_NO_START_SERVER", "1");
+    TestAudioOutputs outputs;
     const QString shortTrack = Write(dir, "short.mid", ShortFile());
 
-    MeasureFailedOpen(dir, shortTrack);
+    MeasureFailedOpen(outputs, shortTrack);
 
     std::printf("\nStop and Open while a burst plays (ALSA null device)\n");
-    UseAlsaDevice(dir, "null", "type null");
-    for (const qint64 events : {100000, 350000, 1750000})
+    outputs.UseNullDevice();
+    for (const int events : {100000, 350000, 1750000})
         MeasureBurst(dir, shortTrack, events);
 
     QFile load("/proc/loadavg");

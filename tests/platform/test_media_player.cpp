@@ -4,6 +4,7 @@
 // leaves nothing behind, and Stop and Open while a burst of notes plays.
 
 #include "platform/MediaPlayer.h"
+#include "platform/MidiBytes.h"
 #include "platform/TestAudioOutputs.h"
 
 #include <QCoreApplication>
@@ -29,39 +30,6 @@ namespace {
 constexpr double kRate = MediaPlayer::SampleRate;
 constexpr int kBlockFrames = 1024;
 
-// --- Small MIDI files ------------------------------------------------------------------------
-
-QByteArray BigEndian(quint32 value, int count) {
-    QByteArray bytes;
-    for (int shift = 8 * (count - 1); shift >= 0; shift -= 8)
-        bytes += static_cast<char>(value >> shift & 0xFF);
-    return bytes;
-}
-
-QByteArray VarLen(quint32 value) {
-    QByteArray bytes(1, static_cast<char>(value & 0x7F));
-    while (value >>= 7)
-        bytes.prepend(static_cast<char>(0x80 | (value & 0x7F)));
-    return bytes;
-}
-
-QByteArray Chunk(const char* tag, const QByteArray& body) {
-    return tag + BigEndian(body.size(), 4) + body;
-}
-
-QByteArray Header(int tracks, int division) {
-    return Chunk("MThd", BigEndian(0, 2) + BigEndian(tracks, 2) + BigEndian(division, 2));
-}
-
-// At 480 ticks a quarter note and the default tempo of 120 a minute, 960 ticks are a second.
-constexpr int kDivision = 480;
-constexpr int kTicksPerSecond = 960;
-
-// A file of one track with these events.
-QByteArray Track(const QByteArray& events) {
-    return Header(1, kDivision) + Chunk("MTrk", events);
-}
-
 // One organ note held from the start until the track ends after `seconds`: it sounds all the
 // way, so silence tells that the player stopped it.
 QByteArray NoteFile(double seconds) {
@@ -70,15 +38,6 @@ QByteArray NoteFile(double seconds) {
         VarLen(0) + QByteArray("\xC0\x13", 2) + VarLen(0) + QByteArray("\x90\x3C\x64", 3) +
         VarLen(ticks) + QByteArray("\x80\x3C\x40", 3) + VarLen(0) + QByteArray("\xFF\x2F\x00", 3);
     return Track(events);
-}
-
-// One note-on after another, all at tick 0, then the end of the track a second later.
-QByteArray BurstFile(int notes) {
-    QByteArray events = QByteArray::fromHex("00C000"
-                                            "00903C40");
-    for (int note = 0; note < notes; ++note)
-        events += QByteArray(1, '\0') + char(24 + note % 80) + char(1 + note % 126);
-    return Track(events + QByteArray::fromHex("8770FF2F00"));
 }
 
 // --- The tempo map of a shipped track --------------------------------------------------------
