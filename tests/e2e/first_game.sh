@@ -76,13 +76,7 @@ read -r mx my mw mh <<<"$(geometry "$main")"
 # Without a window manager there is no frame, so the client area starts at the screen's corner.
 [[ "$mx,$my" == 0,0 ]] || fail "main window at $mx,$my, not at the top-left of the screen"
 
-# "Vælg" is the default button, so Enter chooses the first series.
-xdotool key Return
-deadline=$(later $((10 * slow)))
-while [[ -n $(visible_window Kavoli) ]]; do
-  before "$deadline" || fail "the chooser did not close on Enter"
-  sleep 0.05
-done
+choose_first_series $((10 * slow))
 
 # Top-left corners of card slots 1..24 in the main window's client area.
 slots=(

@@ -73,12 +73,7 @@ done
 # Let the chooser fill its list before Enter chooses its first (and only) line.
 sleep $((1 * slow))
 import -window root "$shots/chooser.png"
-xdotool key Return
-deadline=$(later $((10 * slow)))
-while [[ -n $(visible_window Kavoli) ]]; do
-  before "$deadline" || fail "the chooser did not close on Enter"
-  sleep 0.05
-done
+choose_first_series $((10 * slow))
 
 main=$(visible_window 'Kavoli version 1.0')
 [[ -n $main ]] || fail "no main window 'Kavoli version 1.0'"

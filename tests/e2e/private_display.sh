@@ -102,3 +102,15 @@ geometry() {
   xdotool getwindowgeometry --shell "$1" |
     awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }'
 }
+
+# Presses Enter in the series chooser ("Vælg" is its default button, so its first series is
+# dealt) and waits up to SECONDS for the chooser to close.
+choose_first_series() {
+  local deadline
+  xdotool key Return
+  deadline=$(later "$1")
+  while [[ -n $(visible_window Kavoli) ]]; do
+    before "$deadline" || fail "the chooser did not close on Enter"
+    sleep 0.05
+  done
+}
