@@ -43,7 +43,7 @@ QString WriteBitmap(const QImage& picture, const QString& path) {
 }
 
 QString PicturePath(const QString& folder, int fileNumber) {
-    return folder + QStringLiteral("/bil%1.bmp").arg(fileNumber);
+    return folder + u'/' + CardPictureFileName(fileNumber);
 }
 
 // Photo `number` (1..12) as its two pictures in `folder`; the error in Danish, or empty.
@@ -60,9 +60,8 @@ QString WritePhotoPictures(const QString& folder, int number, const PhotoChoice&
         const QString path = PicturePath(folder, fileNumber);
         const QString error = WriteBitmap(CardPicture(loaded.image, photo.cut, side), path);
         if (!error.isEmpty())
-            return QStringLiteral("Kan ikke skrive bil%1.bmp (fra %2): %3.")
-                .arg(fileNumber)
-                .arg(photo.path, error);
+            return QStringLiteral("Kan ikke skrive %1 (fra %2): %3.")
+                .arg(CardPictureFileName(fileNumber), photo.path, error);
     }
     return {};
 }

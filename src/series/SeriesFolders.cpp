@@ -50,9 +50,13 @@ QString FindEntryIgnoringAsciiCase(const QString& dir, const QString& name, Entr
     return found.isEmpty() ? name : found;
 }
 
+QString CardPictureFileName(int fileNumber, bool doubleSize) {
+    return QStringLiteral("bil") + QString::number(fileNumber) +
+           (doubleSize ? QStringLiteral("@2x.bmp") : QStringLiteral(".bmp"));
+}
+
 QString CardPicturePath(const QString& programDir, const QString& seriesFolder, int fileNumber) {
-    return programDir + seriesFolder + QStringLiteral("/bil") + QString::number(fileNumber) +
-           QStringLiteral(".bmp");
+    return programDir + seriesFolder + u'/' + CardPictureFileName(fileNumber);
 }
 
 QString ProgramDirOf(const QString& programFilePath) {

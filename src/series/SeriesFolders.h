@@ -27,6 +27,11 @@ enum class EntryKind { Folder, File };
 // order, so the choice does not depend on the file system's order. Without a match, `name`.
 QString FindEntryIgnoringAsciiCase(const QString& dir, const QString& name, EntryKind kind);
 
+// The name of picture file `fileNumber` (1..24) in a series folder: "bil7.bmp". Its copy at twice
+// the pixels, which a series may hold beside it, is named as Qt names high-resolution images:
+// "bil7@2x.bmp".
+QString CardPictureFileName(int fileNumber, bool doubleSize = false);
+
 // The picture file `fileNumber` (1..24) of the series folder `seriesFolder` (its name on disk).
 QString CardPicturePath(const QString& programDir, const QString& seriesFolder, int fileNumber);
 

@@ -144,3 +144,8 @@ TEST(CardPicturePath, joinsFolderAndFileNumberWithoutLeadingZeros) {
     EXPECT_EQ(CardPicturePath("/spil/", "Dyr", 1), "/spil/Dyr/bil1.bmp");
     EXPECT_EQ(CardPicturePath("/spil/", "", 24), "/spil//bil24.bmp");
 }
+
+TEST(CardPictureFileName, namesTheDoubleSizeCopyAsQtNamesHighResolutionImages) {
+    EXPECT_EQ(CardPictureFileName(7), "bil7.bmp");
+    EXPECT_EQ(CardPictureFileName(24, true), "bil24@2x.bmp");
+}

@@ -6,6 +6,9 @@
 //
 // Usage: make_series OUTDIR   (needs a font database, so run with QT_QPA_PLATFORM=offscreen)
 
+#include "series/PictureNames.h"
+#include "series/SeriesFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -188,7 +191,7 @@ QImage drawPicture(const QImage& glyph, QRgb tint, int size) {
 }
 
 bool saveBitmap(const QImage& image, const QDir& folder, int number) {
-    const QString path = folder.filePath(QStringLiteral("bil%1.bmp").arg(number));
+    const QString path = folder.filePath(CardPictureFileName(number));
     if (image.save(path, "BMP")) {
         return true;
     }
@@ -197,7 +200,7 @@ bool saveBitmap(const QImage& image, const QDir& folder, int number) {
 }
 
 bool saveNames(const Series& series, const QDir& folder) {
-    QFile file(folder.filePath(QStringLiteral("navne.txt")));
+    QFile file(folder.filePath(QLatin1String(kPictureNamesFile)));
     QByteArray lines;
     for (const Picture& picture : series.pictures) {
         lines += QByteArray(picture.name) + '\n';
