@@ -2,17 +2,19 @@
 
 #include "platform/FileDescriptor.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -20,31 +22,45 @@ namespace {
 // As many links as the system itself follows before it gives up.
 constexpr int kMostLinks = 40;
 
-// A save of Top.lst takes milliseconds; a holder that keeps the lock longer has stopped.
-constexpr std::chrono::seconds kLockWait{5};
-constexpr std::chrono::milliseconds kLockRetry{10};
-
 constexpr int kTemporarySuffixLength = 6;
 constexpr char kTemporaryCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const QString kTemporaryMark = QStringLiteral(".kavoli-");
+
+// Behind the new content of a write in place: its length, its checksum and this mark, last.
+constexpr qsizetype kLengthBytes = 8;
+constexpr qsizetype kChecksumBytes = 32;
+constexpr char kJournalMark[] = "\0kavoli-in-place";
+constexpr qsizetype kMarkBytes = sizeof kJournalMark - 1;
+constexpr qsizetype kTrailerBytes = kLengthBytes + kChecksumBytes + kMarkBytes;
+static_assert(SavedFileBytes(0) == 1 + kTrailerBytes);
+
+QByteArray Name(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 bool IsAsciiLetterOrDigit(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-QByteArray TemporaryName(const QByteArray& name) {
-    QByteArray temporary = name + '.';
-    for (int i = 0; i < kTemporarySuffixLength; ++i)
-        temporary += kTemporaryCharacters[QRandomGenerator::global()->bounded(
-            static_cast<int>(sizeof kTemporaryCharacters - 1))];
-    return temporary;
+QString TemporaryPrefix(const QString& fileName) {
+    return u'.' + fileName + kTemporaryMark;
 }
 
-// Creates a new temporary file beside `name`, with the permissions a new file gets from the
+QByteArray TemporaryName(const QString& path) {
+    const QFileInfo file(path);
+    QString name = TemporaryPrefix(file.fileName());
+    for (int i = 0; i < kTemporarySuffixLength; ++i)
+        name += QLatin1Char(kTemporaryCharacters[QRandomGenerator::global()->bounded(
+            static_cast<int>(sizeof kTemporaryCharacters - 1))]);
+    return Name(file.absoluteDir().filePath(name));
+}
+
+// Creates a new temporary file beside `path`, with the permissions a new file gets from the
 // user's umask, and sets `temporary` to its name.
-int CreateTemporary(const QByteArray& name, QByteArray& temporary) {
+int CreateTemporary(const QString& path, QByteArray& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = TemporaryName(name);
+        temporary = TemporaryName(path);
         const int fd = ::open(temporary.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -53,11 +69,11 @@ int CreateTemporary(const QByteArray& name, QByteArray& temporary) {
     return -1;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
+bool WriteAllAt(int fd, const QByteArray& bytes, qint64 offset) {
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        const ssize_t n = ::pwrite(fd, bytes.constData() + written,
+                                   static_cast<size_t>(bytes.size() - written), offset + written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -65,6 +81,25 @@ bool WriteAll(int fd, const QByteArray& bytes) {
         written += n;
     }
     return true;
+}
+
+// The whole file, or nothing when it cannot be read. Its reader has checked its size.
+std::optional<QByteArray> ReadAll(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got),
+                                  got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        got += n;
+    }
+    return bytes;
 }
 
 // Gives the new file the old one's group and permission bits, and its owner where this user
@@ -82,23 +117,23 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
 
 // Makes the rename itself durable.
 void SyncFolder(const QString& path) {
-    const FileDescriptor folder(::open(QFile::encodeName(QFileInfo(path).absolutePath()),
-                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(
+        ::open(Name(QFileInfo(path).absolutePath()), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.IsOpen())
         ::fsync(folder.Get());
 }
 
 // The atomic replace: after a crash at any moment the file is the old or the new one.
 bool Replace(const QString& path, const QByteArray& bytes, const struct stat* old) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = Name(path);
     QByteArray temporary;
     bool replaced = false;
     {
-        const FileDescriptor file(CreateTemporary(name, temporary));
+        const FileDescriptor file(CreateTemporary(path, temporary));
         if (!file.IsOpen())
             return false;
-        replaced = WriteAll(file.Get(), bytes) && (!old || KeepOwnerAndMode(file.Get(), *old)) &&
-                   ::fsync(file.Get()) == 0 &&
+        replaced = WriteAllAt(file.Get(), bytes, 0) &&
+                   (!old || KeepOwnerAndMode(file.Get(), *old)) && ::fsync(file.Get()) == 0 &&
                    ::rename(temporary.constData(), name.constData()) == 0;
     }
     if (!replaced) {
@@ -109,46 +144,97 @@ bool Replace(const QString& path, const QByteArray& bytes, const struct stat* ol
     return true;
 }
 
-// Not atomic: a crash while writing leaves a mixed file. Only where Replace cannot be done.
+QByteArray Checksum(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The new content and what follows it at the end of a file being written in place.
+QByteArray JournalTrailer(const QByteArray& content) {
+    QByteArray trailer(kLengthBytes, Qt::Uninitialized);
+    qToLittleEndian<quint64>(static_cast<quint64>(content.size()), trailer.data());
+    return trailer + Checksum(content) + QByteArray(kJournalMark, kMarkBytes);
+}
+
+// The new content that a write in place left at the end of `fileBytes`, if it is there whole.
+std::optional<QByteArray> JournalOf(const QByteArray& fileBytes) {
+    if (fileBytes.size() < kTrailerBytes ||
+        !fileBytes.endsWith(QByteArrayView(kJournalMark, kMarkBytes)))
+        return std::nullopt;
+    const qsizetype trailerStart = fileBytes.size() - kTrailerBytes;
+    const quint64 length = qFromLittleEndian<quint64>(fileBytes.constData() + trailerStart);
+    if (length > static_cast<quint64>(trailerStart))
+        return std::nullopt;
+    const QByteArray content =
+        fileBytes.sliced(trailerStart - static_cast<qsizetype>(length), static_cast<qsizetype>(length));
+    if (fileBytes.sliced(trailerStart + kLengthBytes, kChecksumBytes) != Checksum(content))
+        return std::nullopt;
+    return content;
+}
+
+// Copies `bytes` over the start of the file and cuts it there. Safe only while the file's end
+// holds `bytes` as its journal: until the cut, the journal tells what the file means.
+bool CopyOverAndCut(int fd, const QByteArray& bytes) {
+    return WriteAllAt(fd, bytes, 0) && ::fdatasync(fd) == 0 &&
+           ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+}
+
+// Where a new file may not be made: the new content goes behind the old, after a NUL that ends
+// the old text for every reader, followed by its length, checksum and mark; then it is copied
+// over the old and the file cut. The space for all of it is reserved first, so that a full
+// disk fails the save before anything is written.
 bool WriteInPlace(const QString& path, const QByteArray& bytes, const struct stat& old) {
-    const FileDescriptor file(
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor file(::open(Name(path).constData(),
+                                     O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
     struct stat opened {};
     if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != old.st_dev ||
         opened.st_ino != old.st_ino)
         return false;
-    // With its space reserved, a full disk fails the save before the old text is touched.
-    if (!bytes.isEmpty() && ::posix_fallocate(file.Get(), 0, bytes.size()) != 0)
+    const std::optional<QByteArray> before = ReadAll(file.Get());
+    if (!before)
         return false;
-    return WriteAll(file.Get(), bytes) && ::ftruncate(file.Get(), bytes.size()) == 0 &&
-           ::fsync(file.Get()) == 0;
+    // A save cut off before is finished first, so that the end of the file never holds two.
+    QByteArray oldBytes = *before;
+    if (const std::optional<QByteArray> cutOff = JournalOf(oldBytes)) {
+        if (!CopyOverAndCut(file.Get(), *cutOff))
+            return false;
+        oldBytes = *cutOff;
+    }
+    const qint64 journalAt = std::max<qint64>(oldBytes.size() + 1, bytes.size());
+    const QByteArray trailer = JournalTrailer(bytes);
+    const qint64 end = journalAt + bytes.size() + trailer.size();
+    // The trailer's mark is written last and made durable before the old text is touched.
+    if (::posix_fallocate(file.Get(), 0, end) != 0 || !WriteAllAt(file.Get(), bytes, journalAt) ||
+        ::fdatasync(file.Get()) != 0 ||
+        !WriteAllAt(file.Get(), trailer, journalAt + bytes.size()) ||
+        ::fdatasync(file.Get()) != 0) {
+        // Shrinking takes no space, so the old file comes back whole.
+        [[maybe_unused]] const int cut = ::ftruncate(file.Get(), oldBytes.size());
+        return false;
+    }
+    return CopyOverAndCut(file.Get(), bytes);
 }
 
 } // namespace
 
-QString FollowLinks(const QString& path) {
+QString FollowTrustedLinks(const QString& path) {
     QString current = path;
     for (int link = 0; link <= kMostLinks; ++link) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
+        struct stat entry {};
+        if (::lstat(Name(current).constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
             return current;
+        const QFileInfo info(current);
+        struct stat folder {};
+        if (::stat(Name(info.absolutePath()).constData(), &folder) != 0 ||
+            (entry.st_uid != ::geteuid() && entry.st_uid != folder.st_uid))
+            return {};
         current = info.symLinkTarget();
     }
     return {};
 }
 
 FolderLock::FolderLock(const QString& folder)
-    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline) {
-            ::close(m_fd);
-            m_fd = -1;
-        } else {
-            std::this_thread::sleep_for(kLockRetry);
-        }
-    }
+    : m_fd(::open(Name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    m_state = m_fd >= 0 ? TryLockFile(m_fd, FileLockKind::Exclusive) : LockState::Failed;
 }
 
 FolderLock::~FolderLock() {
@@ -156,8 +242,20 @@ FolderLock::~FolderLock() {
         ::close(m_fd); // which releases the lock
 }
 
+LockState TryLockFile(int fd, FileLockKind kind) {
+    const int operation = (kind == FileLockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    for (;;) {
+        if (::flock(fd, operation) == 0)
+            return LockState::Held;
+        if (errno == EWOULDBLOCK)
+            return LockState::Busy;
+        if (errno != EINTR)
+            return LockState::Failed;
+    }
+}
+
 bool IsSaveTemporaryName(const QString& entryName, const QString& fileName) {
-    const QString prefix = fileName + u'.';
+    const QString prefix = TemporaryPrefix(fileName);
     if (entryName.size() != prefix.size() + kTemporarySuffixLength || !entryName.startsWith(prefix))
         return false;
     for (qsizetype i = prefix.size(); i < entryName.size(); ++i) {
@@ -175,7 +273,7 @@ void RemoveSaveLeftovers(const QString& path) {
     for (const QString& entry : entries) {
         if (!IsSaveTemporaryName(entry, file.fileName()))
             continue;
-        const QByteArray name = QFile::encodeName(folder.filePath(entry));
+        const QByteArray name = Name(folder.filePath(entry));
         struct stat status {};
         if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
             status.st_uid == ::geteuid())
@@ -183,10 +281,14 @@ void RemoveSaveLeftovers(const QString& path) {
     }
 }
 
+QByteArray SavedContent(const QByteArray& fileBytes) {
+    return JournalOf(fileBytes).value_or(fileBytes);
+}
+
 bool SaveFileWhole(const QString& path, const QByteArray& bytes) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = Name(path);
     struct stat old {};
-    if (::stat(name.constData(), &old) != 0)
+    if (::lstat(name.constData(), &old) != 0)
         return errno == ENOENT && Replace(path, bytes, nullptr);
     // A file this user may not write stays as it is, though the folder would let it be replaced.
     if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)

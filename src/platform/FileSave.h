@@ -7,13 +7,22 @@
 // copies of the program may share it.
 
 // The file that `path` stands for: the end of its chain of symbolic links, or `path` itself when
-// it is no link. The end need not exist. Empty when the chain loops.
-QString FollowLinks(const QString& path);
+// it is no link. The end need not exist. A link is followed only when this program's user or
+// the owner of the folder holding the link made it, as the system's protected-links rule has
+// it: anybody else who may write in a shared folder could point it at a file of this user's.
+// Empty when a link is refused or the chain loops.
+QString FollowTrustedLinks(const QString& path);
 
-// An exclusive advisory lock on a folder, held while this object lives. Savers of a file lock
-// its folder and not the file itself: a save replaces the file, and the old file's lock with it,
-// and the folder may not let anybody create a lock file beside it. Waits a few seconds at most
-// for another holder, so that a stopped program cannot freeze this one.
+enum class LockState {
+    Held,
+    Busy,   // another open file holds it
+    Failed, // the file or folder cannot be opened or locked
+};
+
+// An exclusive advisory lock on a folder, held while this object lives, taken at once or not
+// at all: a window must not stop answering while another program holds it. Savers of a file
+// lock its folder and not the file itself: a save may replace the file, and the old file's
+// lock with it.
 class FolderLock {
 public:
     explicit FolderLock(const QString& folder);
@@ -21,14 +30,22 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    bool Held() const { return m_fd >= 0; }
+    LockState State() const { return m_state; }
 
 private:
     int m_fd = -1;
+    LockState m_state = LockState::Failed;
 };
 
+// Takes the advisory lock of the open file `fd`, shared or exclusive, at once or not at all.
+// The saver holds the file's lock exclusively from its read to its write, and readers share
+// it, so no reader sees a file that is being written in place.
+enum class FileLockKind { Shared, Exclusive };
+LockState TryLockFile(int fd, FileLockKind kind);
+
 // Whether `entryName` is the name of a temporary file of SaveFileWhole for the file `fileName`:
-// the file's name, a dot and six ASCII letters or digits.
+// hidden, with the program's mark, as ".Top.lst.kavoli-" and six ASCII letters or digits. No
+// file of the player's is called so.
 bool IsSaveTemporaryName(const QString& entryName, const QString& fileName);
 
 // Removes the temporary files that killed saves of `path` left in its folder: regular files
@@ -36,10 +53,23 @@ bool IsSaveTemporaryName(const QString& entryName, const QString& fileName);
 // folder's lock, so no save is under way.
 void RemoveSaveLeftovers(const QString& path);
 
+// What a file written by SaveFileWhole holds, given all its bytes: the bytes themselves, or,
+// where a write in place was cut off, the whole new content that it was writing.
+QByteArray SavedContent(const QByteArray& fileBytes);
+
+// The most bytes a file of SaveFileWhole takes on disk for a content of `contentBytes` bytes,
+// while a write in place keeps the new content beside the old.
+constexpr qint64 SavedFileBytes(qint64 contentBytes) {
+    return 2 * contentBytes + 1 + 8 + 32 + 16;
+}
+
 // Makes `bytes` the whole content of the regular file `path`, or creates it. The new text goes
 // to a temporary file beside the old one, which it replaces in one step once all of it is on
 // disk, with the old file's group and permissions (and owner, where allowed). Where the folder
 // forbids that, or the new file could not keep the old one's group and permissions, an existing
-// file is written in place: its space reserved first, so a full disk leaves it untouched.
-// A file that this user may not write is left alone. Gives whether the file now holds `bytes`.
+// file is written in place: the new content is first put behind the old, with its checksum,
+// and only then copied over the old, so that a save cut off at any moment leaves either the old
+// file or a file whose SavedContent is the new content; a full disk fails the save and leaves
+// the file as it was. A file that this user may not write is left alone, and so is a symbolic
+// link. Gives whether the file now holds `bytes`.
 bool SaveFileWhole(const QString& path, const QByteArray& bytes);

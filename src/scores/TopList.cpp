@@ -5,9 +5,11 @@
 #include "platform/OutsideFile.h"
 #include "platform/PlatformErrors.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include <array>
+#include <thread>
 
 namespace {
 
@@ -21,6 +23,11 @@ constexpr std::array<char16_t, 32> kHighBytes{
 };
 
 constexpr char kUnknownCharacter = '?';
+
+constexpr std::chrono::milliseconds kLockRetry{10};
+// A save of another running copy holds the file's lock for well under a second, even for a
+// list of many megabytes; readers wait no longer than this for it.
+constexpr std::chrono::seconds kReadLockWait{2};
 
 bool IsHighByte(char16_t code) {
     return code >= 0x80 && code < 0xA0;
@@ -114,15 +121,39 @@ struct TopListRead {
     OutsideFileFailure failure = OutsideFileFailure::None;
 };
 
-TopListRead ReadTopList(const QString& path) {
-    const OutsideFileRead file = ReadOutsideFile(path, kMaxTopListBytes);
+// The lines of the open file `fd`, whose lock the caller holds.
+TopListRead ReadTopList(int fd) {
+    const OutsideFileRead file = ReadOpenFile(fd, SavedFileBytes(kMaxTopListBytes));
     if (!file.Ok())
         return {{}, file.failure};
+    const QByteArray content = SavedContent(file.bytes);
     // Counted before the lines are made: a file of line breaks alone would make 24 bytes of
     // list for each byte of file.
-    if (LineCount(file.bytes) > kMaxTopListEntries)
+    if (content.size() > kMaxTopListBytes || LineCount(content) > kMaxTopListEntries)
         return {{}, OutsideFileFailure::TooLarge};
-    return {DecodeTopList(file.bytes), OutsideFileFailure::None};
+    return {DecodeTopList(content), OutsideFileFailure::None};
+}
+
+// Opens the file that `path` stands for, following only the links FollowTrustedLinks trusts.
+OutsideFileOpen OpenTopList(const QString& path) {
+    const QString file = FollowTrustedLinks(path);
+    if (file.isEmpty())
+        return {FileDescriptor(-1), OutsideFileFailure::NotRegular};
+    return OpenOutsideFile(file, OutsideFileLinks::Refuse);
+}
+
+// Takes the shared lock of a reader, waiting for a save of another running copy, which holds
+// it for a moment only; a program that holds it longer makes the file one that cannot be read.
+bool TakeReadersLock(int fd) {
+    const QDeadlineTimer deadline(kReadLockWait);
+    for (;;) {
+        const LockState lock = TryLockFile(fd, FileLockKind::Shared);
+        if (lock != LockState::Busy)
+            return lock == LockState::Held;
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(kLockRetry);
+    }
 }
 
 // The first `count` characters of `text`, a surrogate pair counting as one: each character
@@ -177,21 +208,46 @@ QByteArray EncodeTopList(const QStringList& lines) {
 }
 
 QStringList LoadTopList(const QString& path) {
-    const TopListRead file = ReadTopList(path);
-    if (file.failure != OutsideFileFailure::None)
+    const OutsideFileOpen file = OpenTopList(path);
+    if (!file.Ok() || !TakeReadersLock(file.file.Get()))
         ThrowCannotOpen(path);
-    return file.lines;
+    const TopListRead read = ReadTopList(file.file.Get());
+    if (read.failure != OutsideFileFailure::None)
+        ThrowCannotOpen(path);
+    return read.lines;
 }
 
-QStringList AddTopListEntry(const QString& path, const QString& line) {
-    const QString file = FollowLinks(path);
+std::optional<QStringList> TryAddTopListEntry(const QString& path, const QString& line,
+                                              const QDeadlineTimer& deadline) {
+    const QString file = FollowTrustedLinks(path);
     if (file.isEmpty())
         ThrowCannotCreate(path);
-    const FolderLock lock(QFileInfo(file).absolutePath());
-    if (!lock.Held())
+    // Saves of all running copies take turns; a save of this one waits for its turn without
+    // blocking its window, so it is tried again later while another holds a lock.
+    const auto busy = [&]() -> std::optional<QStringList> {
+        if (deadline.hasExpired())
+            ThrowCannotCreate(path);
+        return std::nullopt;
+    };
+    const FolderLock folderLock(QFileInfo(file).absolutePath());
+    if (folderLock.State() == LockState::Busy)
+        return busy();
+    if (folderLock.State() != LockState::Held)
         ThrowCannotCreate(path);
-    // A file that cannot be read is never written over: its entries would be lost.
-    TopListRead now = ReadTopList(file);
+    // The file's own lock keeps readers out until the save is done; a file that cannot be
+    // read is never written over, as its entries would be lost.
+    const OutsideFileOpen old = OpenOutsideFile(file, OutsideFileLinks::Refuse);
+    TopListRead now;
+    if (old.Ok()) {
+        const LockState fileLock = TryLockFile(old.file.Get(), FileLockKind::Exclusive);
+        if (fileLock == LockState::Busy)
+            return busy();
+        if (fileLock != LockState::Held)
+            ThrowCannotOpen(path);
+        now = ReadTopList(old.file.Get());
+    } else {
+        now.failure = old.failure;
+    }
     if (now.failure != OutsideFileFailure::None && now.failure != OutsideFileFailure::Missing)
         ThrowCannotOpen(path);
     QStringList& lines = now.lines;
@@ -205,6 +261,15 @@ QStringList AddTopListEntry(const QString& path, const QString& line) {
     if (!SaveFileWhole(file, bytes))
         ThrowCannotCreate(path);
     return lines;
+}
+
+QStringList AddTopListEntry(const QString& path, const QString& line) {
+    const QDeadlineTimer deadline(kSaveLockWait);
+    for (;;) {
+        if (std::optional<QStringList> lines = TryAddTopListEntry(path, line, deadline))
+            return *lines;
+        std::this_thread::sleep_for(kLockRetry);
+    }
 }
 
 QString EntryLine(const QString& points, const QString& grade, const QString& name) {

@@ -5,6 +5,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <chrono>
+#include <optional>
+
+class QDeadlineTimer;
+
 // The high-score file Top.lst: Windows-1252 text, one entry a line, every line ending in CR LF,
 // no header and no byte-order mark. Its lines stand in the list order of platform/ListOrder.h.
 
@@ -23,15 +28,26 @@ constexpr qint64 kMaxTopListBytes = 32 * 1024 * 1024;
 constexpr qsizetype kMaxTopListEntries = 500'000;
 
 // The lines of the file at `path`, in file order. The caller has checked that it exists.
-// Throws FileOpenError when it cannot be read: no regular file, no permission, or beyond the
-// limits above.
+// A symbolic link is followed as FollowTrustedLinks says, and the read waits a moment for a
+// save of another running copy to end. Throws FileOpenError when it cannot be read: no regular
+// file, a link not followed, no permission, beyond the limits above, or held by another program.
 QStringList LoadTopList(const QString& path);
+
+// A save waits this long for its turn before it fails.
+constexpr std::chrono::seconds kSaveLockWait{5};
 
 // Adds the entry `line` to the file at `path` as the file is now, whatever a running copy of
 // the program has added since this one read it, and gives the lines then in the file, in list
 // order. Saves of all copies take turns, and a save replaces the file in one step (see
-// SaveFileWhole). Throws FileOpenError, and writes nothing, when the file is there but cannot
-// be read; throws FileCreateError when it cannot be written.
+// SaveFileWhole). Gives nothing, and writes nothing, while another program holds the lock of
+// the file or its folder and `deadline` has not passed; once it has, it throws FileCreateError.
+// Throws FileOpenError, and writes nothing, when the file is there but cannot be read; throws
+// FileCreateError when it cannot be written, or is a link that is not followed.
+std::optional<QStringList> TryAddTopListEntry(const QString& path, const QString& line,
+                                              const QDeadlineTimer& deadline);
+
+// TryAddTopListEntry, tried until it is done or kSaveLockWait has passed, for programs without
+// a window to keep answering.
 QStringList AddTopListEntry(const QString& path, const QString& line);
 
 // The entry line of a result: the points (decimal text) padded with "0" to four characters,

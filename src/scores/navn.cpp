@@ -14,6 +14,12 @@
 
 TNavnForm* NavnForm = nullptr;
 
+namespace {
+
+constexpr std::chrono::milliseconds kSaveRetryInterval{20};
+
+} // namespace
+
 TNavnForm::TNavnForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowCloseButtonHint,
                     QStringLiteral("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"),
@@ -33,6 +39,9 @@ TNavnForm::TNavnForm(QWidget* parent)
     setTabOrder(Edit1, Button1);
 
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    m_saveRetry.setSingleShot(true);
+    m_saveRetry.setInterval(kSaveRetryInterval);
+    ConnectGuarded(&m_saveRetry, &QTimer::timeout, this, [this] { SaveEntry(); });
     connect(qApp, &QApplication::focusChanged, this, &TNavnForm::FocusChanged);
 }
 
@@ -61,15 +70,35 @@ void TNavnForm::Edit1Enter() {
 }
 
 void TNavnForm::Button1Click() {
+    // A save that waits for its turn is not started twice.
+    if (m_saveRetry.isActive())
+        return;
     TGameState& state = Form1->GameState;
     state.PlayerName = CleanPlayerName(Edit1->text());
-    const QString line = EntryLine(state.ScorePoints, state.ScoreGrade, state.PlayerName);
+    m_entry = EntryLine(state.ScorePoints, state.ScoreGrade, state.PlayerName);
+    m_saveDeadline.setRemainingTime(kSaveLockWait);
+    SaveEntry();
+}
+
+void TNavnForm::SaveEntry() {
     // The line joins the file as it is now, entries of another running copy included, and the
     // list shows that. A failed save adds the line nowhere, so pressing again after editing the
     // name still gives one entry for the one result.
-    ScoreForm->ListBox1->LoadSorted(AddTopListEntry(TopListPath(), line));
+    const std::optional<QStringList> lines =
+        TryAddTopListEntry(TopListPath(), m_entry, m_saveDeadline);
+    if (!lines) {
+        m_saveRetry.start();
+        return;
+    }
+    ScoreForm->ListBox1->LoadSorted(*lines);
     ScoreForm->show();
     ScoreForm->raise();
     ScoreForm->activateWindow();
     accept();
+}
+
+void TNavnForm::hideEvent(QHideEvent* event) {
+    // Closed by its close box while waiting: no entry.
+    m_saveRetry.stop();
+    ProgramDialog::hideEvent(event);
 }

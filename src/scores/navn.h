@@ -2,6 +2,9 @@
 
 #include "platform/ProgramDialog.h"
 
+#include <QDeadlineTimer>
+#include <QTimer>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,11 +28,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FocusChanged(QWidget* from, QWidget* to);
+    // Tries to save the entry of the last "Færdig", again and again while another program
+    // holds the list's lock, so that the window goes on answering meanwhile.
+    void SaveEntry();
 
     bool m_shownBefore = false;
+    QString m_entry;               // the line being saved
+    QDeadlineTimer m_saveDeadline; // when waiting for the lock ends
+    QTimer m_saveRetry;
 };
 
 extern TNavnForm* NavnForm;
