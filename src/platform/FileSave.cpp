@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,8 +91,8 @@ std::optional<QByteArray> ReadAll(int fd) {
     QByteArray bytes(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got),
-                                  got);
+        const ssize_t n =
+            ::pread(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got), got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -164,8 +164,8 @@ std::optional<QByteArray> JournalOf(const QByteArray& fileBytes) {
     const quint64 length = qFromLittleEndian<quint64>(fileBytes.constData() + trailerStart);
     if (length > static_cast<quint64>(trailerStart))
         return std::nullopt;
-    const QByteArray content =
-        fileBytes.sliced(trailerStart - static_cast<qsizetype>(length), static_cast<qsizetype>(length));
+    const QByteArray content = fileBytes.sliced(trailerStart - static_cast<qsizetype>(length),
+                                                static_cast<qsizetype>(length));
     if (fileBytes.sliced(trailerStart + kLengthBytes, kChecksumBytes) != Checksum(content))
         return std::nullopt;
     return content;
@@ -174,8 +174,8 @@ std::optional<QByteArray> JournalOf(const QByteArray& fileBytes) {
 // Copies `bytes` over the start of the file and cuts it there. Safe only while the file's end
 // holds `bytes` as its journal: until the cut, the journal tells what the file means.
 bool CopyOverAndCut(int fd, const QByteArray& bytes) {
-    return WriteAllAt(fd, bytes, 0) && ::fdatasync(fd) == 0 &&
-           ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+    return WriteAllAt(fd, bytes, 0) && ::fdatasync(fd) == 0 && ::ftruncate(fd, bytes.size()) == 0 &&
+           ::fsync(fd) == 0;
 }
 
 // Where a new file may not be made: the new content goes behind the old, after a NUL that ends
@@ -183,8 +183,8 @@ bool CopyOverAndCut(int fd, const QByteArray& bytes) {
 // over the old and the file cut. The space for all of it is reserved first, so that a full
 // disk fails the save before anything is written.
 bool WriteInPlace(const QString& path, const QByteArray& bytes, const struct stat& old) {
-    const FileDescriptor file(::open(Name(path).constData(),
-                                     O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+    const FileDescriptor file(
+        ::open(Name(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
     struct stat opened {};
     if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != old.st_dev ||
         opened.st_ino != old.st_ino)

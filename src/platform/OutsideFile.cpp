@@ -18,8 +18,8 @@ OutsideFileOpen OpenOutsideFile(const QString& path, OutsideFileLinks links) {
     if (!file.IsOpen()) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {FileDescriptor(-1), OutsideFileFailure::Missing};
-        return {FileDescriptor(-1), errno == ELOOP ? OutsideFileFailure::NotRegular
-                                                   : OutsideFileFailure::Unreadable};
+        return {FileDescriptor(-1),
+                errno == ELOOP ? OutsideFileFailure::NotRegular : OutsideFileFailure::Unreadable};
     }
     struct stat status {};
     if (::fstat(file.Get(), &status) != 0)

@@ -14,7 +14,9 @@
 #include <csignal>
 #include <functional>
 #include <grp.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -708,19 +710,24 @@ TEST_P(SaveLeftovers, onlyOurOwnTemporaryFilesAreRemoved) {
     EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew}));
 }
 
+// The player's own files beside Top.lst stay, whatever they are called.
 INSTANTIATE_TEST_SUITE_P(
     Entries, SaveLeftovers,
-    testing::Values(LeftoverCase{"temporary file", "Top.lst.a1B2c3", RegularFile("half"), true},
-                    LeftoverCase{"empty temporary file", "Top.lst.ZZZZZZ", RegularFile(""), true},
-                    LeftoverCase{"five characters", "Top.lst.a1B2c", RegularFile("x"), false},
-                    LeftoverCase{"seven characters", "Top.lst.a1B2c3d", RegularFile("x"), false},
-                    LeftoverCase{"not a letter or digit", "Top.lst.a1_2c3", RegularFile("x"),
-                                 false},
-                    LeftoverCase{"other name", "Top.lsx.a1B2c3", RegularFile("x"), false},
-                    LeftoverCase{"other case", "top.lst.a1B2c3", RegularFile("x"), false},
-                    LeftoverCase{"folder", "Top.lst.a1B2c3", Folder(), false},
-                    LeftoverCase{"FIFO", "Top.lst.a1B2c3", Fifo(), false},
-                    LeftoverCase{"link to a file", "Top.lst.a1B2c3", LinkTo("target"), false}),
+    testing::Values(
+        LeftoverCase{"temporary file", ".Top.lst.kavoli-a1B2c3", RegularFile("half"), true},
+        LeftoverCase{"empty temporary file", ".Top.lst.kavoli-ZZZZZZ", RegularFile(""), true},
+        LeftoverCase{"backup", "Top.lst.backup", RegularFile("x"), false},
+        LeftoverCase{"gammel", "Top.lst.gammel", RegularFile("x"), false},
+        LeftoverCase{"dated copy", "Top.lst.240612", RegularFile("x"), false},
+        LeftoverCase{"hidden copy without the mark", ".Top.lst.a1B2c3", RegularFile("x"), false},
+        LeftoverCase{"five characters", ".Top.lst.kavoli-a1B2c", RegularFile("x"), false},
+        LeftoverCase{"seven characters", ".Top.lst.kavoli-a1B2c3d", RegularFile("x"), false},
+        LeftoverCase{"not a letter or digit", ".Top.lst.kavoli-a1_2c3", RegularFile("x"), false},
+        LeftoverCase{"other name", ".Top.lsx.kavoli-a1B2c3", RegularFile("x"), false},
+        LeftoverCase{"other case", ".top.lst.kavoli-a1B2c3", RegularFile("x"), false},
+        LeftoverCase{"folder", ".Top.lst.kavoli-a1B2c3", Folder(), false},
+        LeftoverCase{"FIFO", ".Top.lst.kavoli-a1B2c3", Fifo(), false},
+        LeftoverCase{"link to a file", ".Top.lst.kavoli-a1B2c3", LinkTo("target"), false}),
     [](const auto& info) { return CaseName(info); });
 
 TEST_F(TopListFile, twoRunningCopiesKeepEveryEntry) {
@@ -771,11 +778,11 @@ constexpr gid_t kFamilyGroup = 65530;
 const Account kPlayerA{65534, 65534, {kFamilyGroup}};
 const Account kPlayerB{65533, 65533, {kFamilyGroup}};
 
-enum SaveOutcome : int { Saved = 0, CannotCreate, CannotOpen, OtherFailure, NoAccount = 77 };
+enum Outcome : int { Done = 0, CannotCreate, CannotOpen, OtherFailure, NoAccount = 77 };
 
-// Adds `line` to the file at `path` as the player's own program would: in a process of the
-// player's account with umask 022.
-SaveOutcome SaveAs(const Account& account, const QString& path, const QString& line) {
+// Runs `action` as the player's own program would: in a process of the player's account with
+// umask 022.
+Outcome RunAs(const Account& account, const std::function<void()>& action) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::setgroups(account.groups.size(), account.groups.data()) != 0 ||
@@ -783,8 +790,8 @@ SaveOutcome SaveAs(const Account& account, const QString& path, const QString& l
             ::_exit(NoAccount);
         ::umask(022);
         try {
-            AddTopListEntry(path, line);
-            ::_exit(Saved);
+            action();
+            ::_exit(Done);
         } catch (const FileCreateError&) {
             ::_exit(CannotCreate);
         } catch (const FileOpenError&) {
@@ -796,7 +803,15 @@ SaveOutcome SaveAs(const Account& account, const QString& path, const QString& l
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return OtherFailure;
-    return static_cast<SaveOutcome>(WEXITSTATUS(status));
+    return static_cast<Outcome>(WEXITSTATUS(status));
+}
+
+Outcome SaveAs(const Account& account, const QString& path, const QString& line) {
+    return RunAs(account, [&] { AddTopListEntry(path, line); });
+}
+
+Outcome LoadAs(const Account& account, const QString& path) {
+    return RunAs(account, [&] { LoadTopList(path); });
 }
 
 bool CanTakeOtherAccounts() {
@@ -835,7 +850,7 @@ TEST_F(PlayerAccounts, readOnlyFolderWithWritableFileIsWrittenInPlace) {
     ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kPlayerA.gid, 0644));
     ASSERT_TRUE(SetOwner(Path("game"), 0, 0, 0555));
     const ino_t inode = StatusOf(Shared()).st_ino;
-    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Saved);
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Done);
     EXPECT_EQ(ReadBytes(Shared()), FileBytes({kNew, kAnna}));
     EXPECT_EQ(StatusOf(Shared()).st_ino, inode);
     EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
@@ -844,10 +859,10 @@ TEST_F(PlayerAccounts, readOnlyFolderWithWritableFileIsWrittenInPlace) {
 TEST_F(PlayerAccounts, groupSharedFileKeepsGroupAndModeForTheNextPlayer) {
     ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0664));
     ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
-    EXPECT_EQ(SaveAs(kPlayerB, Shared(), kNew), Saved);
+    EXPECT_EQ(SaveAs(kPlayerB, Shared(), kNew), Done);
     EXPECT_EQ(StatusOf(Shared()).st_gid, kFamilyGroup);
     EXPECT_EQ(StatusOf(Shared()).st_mode & 07777, 0664u);
-    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kBo), Saved);
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kBo), Done);
     EXPECT_EQ(ReadBytes(Shared()), FileBytes({kNew, kAnna, kBo}));
     EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
 }
@@ -876,11 +891,111 @@ TEST_F(PlayerAccounts, unreadableFileIsNeverWrittenOver) {
 }
 
 TEST_F(PlayerAccounts, anotherAccountsTemporaryFileIsKept) {
-    const QString leftover = Path("game/Top.lst.a1B2c3");
+    const QString leftover = Path("game/.Top.lst.kavoli-a1B2c3");
     ASSERT_TRUE(WriteFile(leftover, "half"));
     ASSERT_TRUE(SetOwner(leftover, kPlayerB.uid, kPlayerB.gid, 0644));
     ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0664));
     ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
-    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Saved);
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Done);
     EXPECT_EQ(ReadBytes(leftover), QByteArray("half"));
+}
+
+// Top.lst as a symbolic link in a group-shared folder, to a private file of player A outside
+// it. Player A's program follows the link only where A or the folder's owner made it.
+struct LinkCase {
+    const char* name;
+    uid_t linkOwner;
+    uid_t folderOwner;
+    Outcome load;
+    Outcome save;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TopListLink : public PlayerAccounts, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(TopListLink, isFollowedOnlyWhereThePlayerOrTheFoldersOwnerMadeIt) {
+    const LinkCase& c = GetParam();
+    const QString notes = Path("private/notes.txt");
+    ASSERT_TRUE(QDir(Path({})).mkdir("private"));
+    ASSERT_TRUE(WriteFile(notes, FileBytes({kAnna})));
+    ASSERT_TRUE(SetOwner(notes, kPlayerA.uid, kPlayerA.gid, 0600));
+    ASSERT_TRUE(SetOwner(Path("private"), kPlayerA.uid, kPlayerA.gid, 0700));
+    ASSERT_TRUE(QFile::remove(Shared()));
+    ASSERT_EQ(::symlink(Name(notes).constData(), Name(Shared()).constData()), 0);
+    ASSERT_EQ(::lchown(Name(Shared()).constData(), c.linkOwner, kFamilyGroup), 0);
+    ASSERT_TRUE(SetOwner(Path("game"), c.folderOwner, kFamilyGroup, 0775));
+
+    EXPECT_EQ(LoadAs(kPlayerA, Shared()), c.load);
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), c.save);
+    EXPECT_EQ(ReadBytes(notes), c.save == Done ? FileBytes({kNew, kAnna}) : FileBytes({kAnna}));
+    EXPECT_TRUE(QFileInfo(Shared()).isSymLink());
+    EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
+    EXPECT_EQ(FolderEntries("private"), QStringList{"notes.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, TopListLink,
+    testing::Values(LinkCase{"the player's own link", kPlayerA.uid, 0, Done, Done},
+                    LinkCase{"the folder owner's link", kPlayerB.uid, kPlayerB.uid, Done, Done},
+                    LinkCase{"root's link in root's folder", 0, 0, Done, Done},
+                    LinkCase{"another player's link", kPlayerB.uid, 0, CannotOpen, CannotCreate},
+                    LinkCase{"root's link in another player's folder", 0, kPlayerB.uid, CannotOpen,
+                             CannotCreate}),
+    [](const auto& info) { return CaseName(info); });
+
+namespace {
+
+constexpr int kCannotMount = 78;
+
+// Fills the file system that holds `folder` to its last byte.
+void FillFileSystem(const QString& folder) {
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray page(4096, 'f');
+    while (filler.write(page) == page.size()) {
+    }
+    while (filler.write("f", 1) == 1) {
+    }
+}
+
+} // namespace
+
+// Where the folder forbids a new file, a save writes in place; on a full disk it fails and the
+// old list stays as it was, byte for byte. The disk is a small tmpfs mounted over the folder
+// where only a child process sees it.
+TEST_F(PlayerAccounts, inPlaceWriteOnAFullDiskLeavesTheOldFileWhole) {
+    // The old list ends four bytes short of a page, so the new line needs one page more.
+    QStringList lines;
+    while (FileBytes(lines).size() < 64 * 1024)
+        lines.append(EntryLine(QString::number(lines.size() % 100), "200", "Spiller"));
+    const qsizetype rest = 2 * 4096 - FileBytes(lines).size() % 4096 - 4;
+    lines.append(EntryLine("99", "200", QString(rest - 16 - 2, u'x')));
+    const QByteArray old = FileBytes(lines);
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const QByteArray folder = Name(Path("game"));
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=256k,mode=0555") != 0)
+            ::_exit(kCannotMount);
+        const bool ready =
+            WriteFile(Shared(), old) && SetOwner(Shared(), kPlayerA.uid, kPlayerA.gid, 0644);
+        FillFileSystem(Path("game"));
+        const Outcome saved = SaveAs(kPlayerA, Shared(), kNew);
+        QFile file(Shared());
+        const bool whole = file.open(QIODevice::ReadOnly) && file.readAll() == old;
+        ::_exit(ready && saved == CannotCreate && whole ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotMount)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail, or the old file changed";
 }
