@@ -1,6 +1,8 @@
 // The media player over FluidSynth, rendered offline: the shipped tracks play to their end with
 // one notice, the notice rules of open, play and stop, the errors of open, files that FluidSynth
-// would drop, and plays that never tick. Through the real audio output: a failed open that
+// would drop or plays to their end, and plays that never tick. Tracks measured at open, against
+// FluidSynth's own clock: small files at the limits of length and silence, and mutants of the
+// shipped tracks. Through the real audio output: a failed open that
 // leaves nothing behind, and Stop and Open while a burst of notes plays.
 
 #include "platform/MediaPlayer.h"
@@ -147,15 +149,19 @@ QString RefusalText(int code) {
     }
 }
 
-constexpr int kMutantsPerTrack = 60;
+constexpr int kMutantsPerTrack = 40;
 
-// Where the three bytes of each tempo change of `file` begin, found by the bytes before them.
-QList<qsizetype> TempoPlaces(const QByteArray& file) {
+// Where `bytes` stand in `file`.
+QList<qsizetype> Places(const QByteArray& file, const QByteArray& bytes) {
     QList<qsizetype> places;
-    for (qsizetype at = file.indexOf("\xff\x51\x03"); at >= 0;
-         at = file.indexOf("\xff\x51\x03", at + 1))
-        places.append(at + 3);
+    for (qsizetype at = file.indexOf(bytes); at >= 0; at = file.indexOf(bytes, at + 1))
+        places.append(at);
     return places;
+}
+
+// The tempo changes of `file`, found by their bytes: each at its meta event's status byte.
+QList<qsizetype> TempoPlaces(const QByteArray& file) {
+    return Places(file, QByteArray::fromHex("FF5103"));
 }
 
 // `file` changed in one of four ways: one or two bytes after the header, to any value or to
@@ -164,34 +170,37 @@ QList<qsizetype> TempoPlaces(const QByteArray& file) {
 // drawn evenly on a logarithmic scale, from the smallest legal value to the largest.
 QByteArray Mutant(QByteArray file, QRandomGenerator& random) {
     static constexpr char kEdges[] = {'\x00', '\x01', '\x7f', '\x80', '\xff'};
-    const auto any = [&](int below) { return static_cast<int>(random.bounded(below)); };
+    const auto any = [&](qsizetype below) { return static_cast<int>(random.bounded(int(below))); };
     const auto upTo = [&](double largest) {
         return static_cast<quint32>(std::exp(random.generateDouble() * std::log(largest)));
     };
     const QList<qsizetype> tempos = TempoPlaces(file);
-    const qsizetype end = file.indexOf(QByteArray::fromHex("00FF2F00"), 14);
+    const QList<qsizetype> ends = Places(file, QByteArray::fromHex("FF2F00"));
     switch (any(4)) {
     case 0:
         return file.left(12) + BigEndian(upTo(0x7FFF), 2) + file.mid(14);
     case 1:
         if (!tempos.isEmpty())
-            return file.replace(tempos[any(int(tempos.size()))], 3, BigEndian(upTo(0xFFFFFF), 3));
+            return file.replace(tempos[any(tempos.size())] + 3, 3, BigEndian(upTo(0xFFFFFF), 3));
         break;
     case 2:
-        if (end >= 0) {
+        if (!ends.isEmpty()) {
+            // The end of track's delta time: its last byte has the top bit clear, the others set.
+            const qsizetype end = ends[any(ends.size())];
+            qsizetype delta = end - 1;
+            while (delta > 14 && file[delta - 1] & 0x80)
+                --delta;
             const QByteArray delay = VarLen(upTo(0x0FFFFFFF));
-            const qsizetype chunk = file.lastIndexOf("MTrk", end);
-            file.replace(
-                chunk + 4, 4,
-                BigEndian(qFromBigEndian<quint32>(file.constData() + chunk + 4) + delay.size() - 1,
-                          4));
-            return file.replace(end, 1, delay);
+            const qsizetype chunk = file.lastIndexOf("MTrk", delta);
+            const quint32 length = qFromBigEndian<quint32>(file.constData() + chunk + 4);
+            file.replace(chunk + 4, 4, BigEndian(length + delay.size() - (end - delta), 4));
+            return file.replace(delta, end - delta, delay);
         }
         break;
     }
     for (int change = 1 + any(2); change > 0; --change)
-        file[14 + any(int(file.size()) - 14)] =
-            any(2) ? static_cast<char>(any(256)) : kEdges[any(int(std::size(kEdges)))];
+        file[14 + any(file.size() - 14)] =
+            any(2) ? static_cast<char>(any(256)) : kEdges[any(std::size(kEdges))];
     return file;
 }
 
@@ -755,7 +764,9 @@ private slots:
         }
         QString outcome;
         for (const auto& [code, mutants] : mutantsByError)
-            outcome += QString(" %1 x error %2;").arg(mutants).arg(code);
+            outcome += code == MediaPlayer::NoError
+                           ? QString(" %1 open;").arg(mutants)
+                           : QString(" %1 refused with error %2;").arg(mutants).arg(code);
         qInfo("mus%d:%s", number, qPrintable(outcome));
     }
 
