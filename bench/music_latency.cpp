@@ -5,12 +5,15 @@
 // - Stop and open while a track with every note at tick 0 plays: how long Stop, and Open of
 //   another track, take while the audio thread works through the burst. The track is the
 //   largest the player takes (100,000 events, 300 kB); tracks of 1 MB and 5 MB are tried too.
+//   Each command must return within 50 ms, every round: the output says PASS or FAIL for each,
+//   and the exit status is 1 when one fails.
 //
 // The audio output is ALSA's: a configuration with no sound card for the failed opens, and
 // ALSA's null device for the plays, so no sound card is needed and nothing is heard.
 
 #include "platform/MediaPlayer.h"
 #include "platform/MidiBytes.h"
+#include "platform/MidiFileCheck.h"
 #include "platform/TestAudioOutputs.h"
 
 #include <QCoreApplication>
@@ -28,6 +31,8 @@
 namespace {
 
 constexpr int kRounds = 10;
+// The longest that Stop, or Open of another track, may take while a burst plays.
+constexpr double kBoundMs = 50;
 
 // A short organ note, then the end of the track.
 QByteArray ShortFile() {
@@ -89,13 +94,19 @@ struct Latency {
     std::vector<double> open;
 };
 
-void PrintTimes(const char* what, std::vector<double> times) {
+// Prints the median and the largest of `times` with PASS when the largest is within the bound,
+// FAIL when it is not; returns whether it is.
+bool PrintTimesAgainstBound(const char* what, std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    std::printf("  %-36s median %8.1f ms   max %8.1f ms\n", what, times[times.size() / 2],
-                times.back());
+    const bool pass = times.back() <= kBoundMs;
+    std::printf("  %-36s median %8.1f ms   max %8.1f ms   %s (bound %.0f ms)\n", what,
+                times[times.size() / 2], times.back(), pass ? "PASS" : "FAIL", kBoundMs);
+    return pass;
 }
 
-void MeasureBurst(const QTemporaryDir& dir, const QString& shortTrack, int events) {
+// False when a command took longer than the bound, or when a track the player is to take is
+// refused.
+bool MeasureBurst(const QTemporaryDir& dir, const QString& shortTrack, int events) {
     const QByteArray bytes = BurstFile(events - 3);
     const QString burst = Write(dir, QString("burst%1.mid").arg(events), bytes);
     const QByteArray label =
@@ -110,7 +121,7 @@ void MeasureBurst(const QTemporaryDir& dir, const QString& shortTrack, int event
             } catch (const MediaPlayerError& error) {
                 std::printf("  %s: refused at open (code %d: %s)\n", label.constData(),
                             error.Code(), qPrintable(error.Message()));
-                return;
+                return events > kMaxMidiEvents; // one the player takes must be measured
             }
             player.Play();
             QThread::msleep(300); // the audio thread is inside the burst by now
@@ -127,9 +138,11 @@ void MeasureBurst(const QTemporaryDir& dir, const QString& shortTrack, int event
         }
     }
     std::printf("  %s, every note at tick 0 (%d rounds):\n", label.constData(), kRounds);
-    PrintTimes("Stop during the burst:", latency.stop);
-    PrintTimes("Open of another track during it:", latency.open);
+    const bool stopPasses = PrintTimesAgainstBound("Stop during the burst:", latency.stop);
+    const bool openPasses =
+        PrintTimesAgainstBound("Open of another track during it:", latency.open);
     player.Stop();
+    return stopPasses && openPasses;
 }
 
 int Measure() {
@@ -143,13 +156,16 @@ int Measure() {
 
     std::printf("\nStop and Open while a burst plays (ALSA null device)\n");
     outputs.UseNullDevice();
-    for (const int events : {100000, 350000, 1750000})
-        MeasureBurst(dir, shortTrack, events);
+    bool pass = true;
+    for (const int events : {kMaxMidiEvents, 350000, 1750000})
+        pass = MeasureBurst(dir, shortTrack, events) && pass;
 
     QFile load("/proc/loadavg");
     if (load.open(QIODevice::ReadOnly))
         std::printf("\nLoad average: %s", load.readLine().constData());
-    return 0;
+    std::printf("\n%s: Stop and Open %s within %.0f ms during every burst\n",
+                pass ? "PASS" : "FAIL", pass ? "return" : "do not all return", kBoundMs);
+    return pass ? 0 : 1;
 }
 
 } // namespace

@@ -21,3 +21,24 @@ inline QString MusicTrackName(int track) {
 inline QString NowPlayingHint(int track) {
     return QStringLiteral("Nu spiller: ") + MusicTrackName(track) + QStringLiteral(".mid");
 }
+
+// Which tracks have failed to play since a track last played to its end. A failed track moves
+// the playlist on, but once every track has failed the music stops rather than cycle through
+// them for ever.
+class TrackFailures {
+public:
+    // A play of `track` begins.
+    void Playing(int track) { m_playing = track; }
+    // The track playing played to its end.
+    void Ended() { m_failed = 0; }
+    // The track playing failed; true when every track has now failed.
+    bool Failed() {
+        m_failed |= 1U << m_playing;
+        return m_failed == kEveryTrack;
+    }
+
+private:
+    static constexpr unsigned kEveryTrack = (1U << kMusicTrackCount) - 1;
+    int m_playing = 0;
+    unsigned m_failed = 0; // one bit for each track
+};

@@ -2,6 +2,7 @@
 
 #include "game/GameRandom.h"
 #include "game/GameState.h"
+#include "game/Playlist.h"
 #include "game/SlotLayout.h"
 #include "platform/MediaPlayer.h"
 
@@ -144,6 +145,7 @@ private:
     void MoveSlots(int direction, QSize slotSize, int imageSide);
     void SwitchLayout(bool large);
     void ShowMusicSwitchedOn(bool on);
+    void ShowMusicError();
 
     void EndGame();
     CardFace CardFaceOf(int card) const;
@@ -162,6 +164,7 @@ private:
     void RunModalPausingClock(QAbstractButton* ownButton, const std::function<bool()>& showAndAct);
 
     GameRandom m_random;
+    TrackFailures m_trackFailures;
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
 };
 

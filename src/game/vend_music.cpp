@@ -28,6 +28,8 @@ void TForm1::BitBtn14Click() {
     m_random.Reseed(TimeOfDaySeed());
     // The first track is a random one; the playlist goes on from MusicTrack all the same.
     const int track = m_random.Draw(kMusicTrackCount);
+    m_trackFailures = TrackFailures();
+    m_trackFailures.Playing(track);
     PlayMusic(MusicTrackName(track));
     BitBtn7->setToolTip(NowPlayingHint(track));
 }
@@ -39,14 +41,24 @@ void TForm1::BitBtn7Click() {
 }
 
 void TForm1::MediaPlayer1Notify() {
-    // A track that could not be played ends with a failure: the playlist goes on all the same.
+    // A track that could not be played ends with a failure: the playlist goes on all the same,
+    // until every track has failed. The music then stays on and silent, as after a failed open.
     const MediaPlayer::NotifyResult result = MediaPlayer1->NotifyValue();
     if (result == MediaPlayer::NotifyResult::Successful ||
         result == MediaPlayer::NotifyResult::Failure) {
+        if (result == MediaPlayer::NotifyResult::Successful)
+            m_trackFailures.Ended();
+        const bool everyTrackFailed =
+            result == MediaPlayer::NotifyResult::Failure && m_trackFailures.Failed();
         GameState.MusicTrack = NextMusicTrack(GameState.MusicTrack);
         // Closing the finished track and opening the next must not advance the playlist too.
         MediaPlayer1->SetNotify(false);
-        PlayMusic(MusicTrackName(GameState.MusicTrack));
+        if (everyTrackFailed && GameState.MusicOn) {
+            ShowMusicError();
+        } else {
+            m_trackFailures.Playing(GameState.MusicTrack);
+            PlayMusic(MusicTrackName(GameState.MusicTrack));
+        }
     }
     BitBtn7->setToolTip(NowPlayingHint(GameState.MusicTrack));
 }
@@ -72,9 +84,14 @@ void TForm1::PlayMusic(const QString& trackName) {
         MediaPlayer1->Play();
         MediaPlayer1->SetNotify(true);
     } catch (const MediaPlayerError&) {
-        ShowErrorDialog(QStringLiteral("ErrorCode: ") + QString::number(MediaPlayer1->Error()) +
-                        QStringLiteral("\r\n") + MediaPlayer1->ErrorMessage());
+        ShowMusicError();
     }
+}
+
+// The player's error in the error dialog.
+void TForm1::ShowMusicError() {
+    ShowErrorDialog(QStringLiteral("ErrorCode: ") + QString::number(MediaPlayer1->Error()) +
+                    QStringLiteral("\r\n") + MediaPlayer1->ErrorMessage());
 }
 
 // Exactly one of the two music buttons shows: the one that switches the music the other way.

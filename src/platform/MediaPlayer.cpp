@@ -287,6 +287,15 @@ QString MediaPlayer::ErrorText(int code) const {
     case ErrFileTooLarge:
         return QStringLiteral("Musikfilen %1 er for stor til at være et musikstykke.")
             .arg(m_fileName);
+    case ErrTrackTooLong:
+        return QStringLiteral("Musikfilen %1 er for lang: den varer over en time.").arg(m_fileName);
+    case ErrTrackSilent:
+        return QStringLiteral("Musikfilen %1 er for stille: der er over et minut uden toner.")
+            .arg(m_fileName);
+    case ErrTrackWithoutNotes:
+        return QStringLiteral("Musikfilen %1 har ingen toner.").arg(m_fileName);
+    case ErrPlayStalled:
+        return QStringLiteral("Musikfilen %1 går i stå og kan ikke spilles.").arg(m_fileName);
     default:
         return QStringLiteral("Ukendt fejl.");
     }
@@ -383,10 +392,17 @@ QByteArray MediaPlayer::ReadTrack() const {
     case OutsideFileFailure::TooLarge:
         throw Failure(ErrFileTooLarge);
     }
-    std::optional<QByteArray> playable = PlayableMidiFile(read.bytes);
+    std::optional<PlayableMidi> playable = PlayableMidiFile(read.bytes);
     if (!playable)
         throw Failure(ErrInvalidFile);
-    return *std::move(playable);
+    const MidiTiming& timing = playable->timing;
+    if (!timing.hasNotes)
+        throw Failure(ErrTrackWithoutNotes);
+    if (timing.seconds > MaxTrackSeconds)
+        throw Failure(ErrTrackTooLong);
+    if (timing.longestSilenceSeconds > MaxSilenceSeconds)
+        throw Failure(ErrTrackSilent);
+    return std::move(playable->bytes);
 }
 
 // FluidSynth and its settings are made at the first open and kept.
@@ -495,8 +511,11 @@ void MediaPlayer::OnPlayEnded(quint64 play, NotifyResult result) {
     if (!m_playing || play != m_playCount)
         return;
     const bool notify = m_playNotifies;
-    if (result == NotifyResult::Failure)
+    if (result == NotifyResult::Failure) {
         Interrupt(false, result);
+        m_error = ErrPlayStalled;
+        m_errorText = ErrorText(ErrPlayStalled);
+    }
     m_playing = false;
     m_watchdog.stop();
     if (notify)

@@ -22,7 +22,7 @@
 // A play cut short by another command reports Aborted (Superseded when the command is a new
 // play) if that command requests a notice itself; otherwise the play's notice lapses. A play
 // that never gets going (FluidSynth drops the file, or no tick of it comes within two seconds)
-// ends with a Failure notice instead of its end.
+// ends with a Failure notice instead of its end, and sets the error code ErrPlayStalled.
 //
 // FluidSynth is loaded at the first open; until then the player costs nothing. The SoundFont is
 // loaded only once an audio output is open. A failed open and a stop let the audio output and
@@ -54,11 +54,19 @@ public:
     static constexpr int ErrNoSynthLibrary = 9;
     static constexpr int ErrFileUnreadable = 10;
     static constexpr int ErrFileTooLarge = 11;
+    static constexpr int ErrTrackTooLong = 12;
+    static constexpr int ErrTrackSilent = 13;
+    static constexpr int ErrTrackWithoutNotes = 14;
+    static constexpr int ErrPlayStalled = 15;
 
     // The largest track file read: far above any song, the shipped ones are a few kB.
     static constexpr qint64 MaxTrackBytes = 1 << 20;
     // A play that has not ticked by then never will.
     static constexpr int StallMilliseconds = 2000;
+    // The longest track played, and the longest silence in it (MidiTiming tells how it is
+    // measured): a track that only ends after days would hold the playlist up for good.
+    static constexpr double MaxTrackSeconds = 3600;
+    static constexpr double MaxSilenceSeconds = 60;
 
     static constexpr int SampleRate = 44100;
     static constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
@@ -81,8 +89,9 @@ public:
 
     // Closes what is open, then opens the file named by FileName(). Fails when the file is
     // missing, unreadable, larger than MaxTrackBytes or no Standard MIDI File that FluidSynth
-    // plays, when FluidSynth or the SoundFont is missing or cannot be loaded, and when no audio
-    // output can be opened.
+    // plays, when it has no notes, lasts longer than MaxTrackSeconds or is silent for longer
+    // than MaxSilenceSeconds, when FluidSynth or the SoundFont is missing or cannot be loaded,
+    // and when no audio output can be opened.
     void Open();
     // Starts the opened track at its beginning and returns at once.
     void Play();

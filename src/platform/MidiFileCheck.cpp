@@ -82,8 +82,9 @@ std::optional<quint32> RequiredMetaLength(quint8 type) {
 }
 
 // Reads a meta event after its status byte. False when it is malformed; `ended` tells the end
-// of the track, after which FluidSynth skips the rest of the chunk.
-bool ReadMetaEvent(ChunkReader& reader, bool& ended) {
+// of the track, after which FluidSynth skips the rest of the chunk. A tempo change goes to
+// `timing`.
+bool ReadMetaEvent(ChunkReader& reader, qint64 tick, bool& ended, MidiTimingReader& timing) {
     const std::optional<quint8> type = reader.DataByte();
     const std::optional<quint32> length = reader.VarLen();
     if (!type || !length)
@@ -94,12 +95,13 @@ bool ReadMetaEvent(ChunkReader& reader, bool& ended) {
     ChunkReader data = reader;
     if (!reader.Skip(*length))
         return false;
-    if (*type == 0x51) { // a tempo of 0 would stop the clock
+    if (*type == 0x51) {
         quint32 tempo = 0;
         for (int i = 0; i < 3; ++i)
             tempo = tempo << 8 | *data.Byte();
-        if (tempo == 0)
+        if (tempo == 0) // it would stop the clock
             return false;
+        timing.Tempo(tick, tempo);
     }
     ended = *type == 0x2F;
     return true;
@@ -107,8 +109,9 @@ bool ReadMetaEvent(ChunkReader& reader, bool& ended) {
 
 // Whether the events of one track chunk are whole and of kinds FluidSynth reads, its running
 // statuses defined, and its length in ticks within FluidSynth's count. Its events are counted
-// into `events`.
-bool TrackIsPlayable(const QByteArray& bytes, qsizetype begin, qsizetype end, int& events) {
+// into `events`; its notes, tempo changes and end go to `timing`.
+bool ReadTrack(const QByteArray& bytes, qsizetype begin, qsizetype end, int& events,
+               MidiTimingReader& timing) {
     ChunkReader reader(bytes, begin, end);
     qint64 ticks = 0;
     int running = 0; // a channel status; none (0) at the start and after meta and system events
@@ -124,16 +127,17 @@ bool TrackIsPlayable(const QByteArray& bytes, qsizetype begin, qsizetype end, in
         if (!byte)
             return false;
         int status = *byte;
+        std::optional<quint8> data[2];
         int dataBytesRead = 0;
         if (status < 0x80) { // running status: the byte is the first data byte
             if (running == 0)
                 return false;
             status = running;
-            dataBytesRead = 1;
+            data[dataBytesRead++] = byte;
         }
         if (status == 0xFF) {
             running = 0;
-            if (!ReadMetaEvent(reader, ended))
+            if (!ReadMetaEvent(reader, ticks, ended, timing))
                 return false;
         } else if (status == 0xF0) {
             running = 0;
@@ -147,43 +151,48 @@ bool TrackIsPlayable(const QByteArray& bytes, qsizetype begin, qsizetype end, in
             const int kind = status & 0xF0;
             const int dataBytes = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
             for (int i = dataBytesRead; i < dataBytes; ++i)
-                if (!reader.DataByte())
+                if (!(data[i] = reader.DataByte()))
                     return false;
+            if (kind == 0x80 || kind == 0x90)
+                timing.Note(ticks, status & 0x0F, *data[0], kind == 0x90 && *data[1] > 0);
         }
     }
+    timing.TrackEnd(ticks);
     return true;
 }
 
 } // namespace
 
-std::optional<QByteArray> PlayableMidiFile(const QByteArray& bytes) {
+std::optional<PlayableMidi> PlayableMidiFile(const QByteArray& bytes) {
     if (bytes.size() < 14 || !bytes.startsWith("MThd") || BigEndian(bytes, 4, 4) != 6)
         return std::nullopt;
     const quint32 format = BigEndian(bytes, 8, 2);
     const quint32 tracks = BigEndian(bytes, 10, 2);
     const quint32 division = BigEndian(bytes, 12, 2);
-    if (format > 1 || tracks == 0 || tracks > kMaxMidiTracks || division == 0 || division >= 0x8000)
+    if (format > 2 || tracks == 0 || tracks > kMaxMidiTracks || division == 0 || division >= 0x8000)
         return std::nullopt;
 
-    QByteArray playable = bytes.left(14);
+    PlayableMidi playable{bytes.left(14), {}};
+    MidiTimingReader timing(static_cast<int>(division));
     quint32 tracksFound = 0;
     int events = 0;
-    for (qsizetype at = 14; at < bytes.size();) {
+    // FluidSynth reads no further than the last track the header names: what follows (padding
+    // to a block, a line end) does not matter.
+    for (qsizetype at = 14; tracksFound < tracks;) {
         if (bytes.size() - at < 8)
             return std::nullopt;
         const qint64 length = BigEndian(bytes, at + 4, 4);
         if (length > bytes.size() - at - 8)
             return std::nullopt;
         const qsizetype next = at + 8 + length;
-        if (bytes.mid(at, 4) == "MTrk" && tracksFound < tracks) {
-            if (!TrackIsPlayable(bytes, at + 8, next, events))
+        if (bytes.mid(at, 4) == "MTrk") {
+            if (!ReadTrack(bytes, at + 8, next, events, timing))
                 return std::nullopt;
-            playable += bytes.mid(at, next - at);
+            playable.bytes += bytes.mid(at, next - at);
             ++tracksFound;
         }
         at = next;
     }
-    if (tracksFound < tracks)
-        return std::nullopt;
+    playable.timing = timing.Measure();
     return playable;
 }

@@ -22,8 +22,8 @@ inline QByteArray Chunk(const char* tag, const QByteArray& body) {
     return tag + BigEndian(body.size(), 4) + body;
 }
 
-inline QByteArray Header(int tracks, int division) {
-    return Chunk("MThd", BigEndian(0, 2) + BigEndian(tracks, 2) + BigEndian(division, 2));
+inline QByteArray Header(int tracks, int division, int format = 0) {
+    return Chunk("MThd", BigEndian(format, 2) + BigEndian(tracks, 2) + BigEndian(division, 2));
 }
 
 // At 480 ticks a quarter note and the default tempo of 120 a minute, 960 ticks are a second.

@@ -1,10 +1,13 @@
 // The media player over FluidSynth, rendered offline: the shipped tracks play to their end with
 // one notice, the notice rules of open, play and stop, the errors of open, files that FluidSynth
-// would drop, and plays that never tick. Through the real audio output: a failed open that
+// would drop or plays to their end, and plays that never tick. Tracks measured at open, against
+// FluidSynth's own clock: small files at the limits of length and silence, and mutants of the
+// shipped tracks. Through the real audio output: a failed open that
 // leaves nothing behind, and Stop and Open while a burst of notes plays.
 
 #include "platform/MediaPlayer.h"
 #include "platform/MidiBytes.h"
+#include "platform/MidiFileCheck.h"
 #include "platform/TestAudioOutputs.h"
 
 #include <QCoreApplication>
@@ -13,14 +16,19 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <fcntl.h>
+#include <fluidsynth.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 
 using Result = MediaPlayer::NotifyResult;
 using Notices = QList<Result>;
@@ -40,74 +48,160 @@ QByteArray NoteFile(double seconds) {
     return Track(events);
 }
 
-// --- The tempo map of a shipped track --------------------------------------------------------
+// --- FluidSynth's own clock -------------------------------------------------------------------
 
-quint32 ReadBigEndian(const QByteArray& bytes, qsizetype at, int count) {
-    quint32 value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | static_cast<quint8>(bytes[at + i]);
-    return value;
-}
+// When FluidSynth's player sends the first note of a file and when it comes to its end, on the
+// player's own clock: the player plays on a synthesizer without sounds, timed by the samples
+// rendered, and its events go nowhere, so that an hour of music takes a few seconds.
+struct FluidClock {
+    std::optional<double> firstNote; // seconds
+    std::optional<double> end;       // seconds; none when it had not ended by the limit
+};
 
-quint32 ReadVarLen(const QByteArray& bytes, qsizetype& at) {
-    quint32 value = 0;
-    quint8 byte = 0;
-    do {
-        byte = static_cast<quint8>(bytes[at++]);
-        value = value << 7 | (byte & 0x7F);
-    } while (byte & 0x80);
-    return value;
-}
+constexpr int kClockRate = 8000;
+// FluidSynth's player moves on in steps of 64 samples, and takes up a new tempo at the step
+// after it: it may end later than the tempo changes say by up to a step for each.
+constexpr double kClockStepSeconds = 64.0 / kClockRate;
 
-// Reads one track chunk's events: the tempo changes into `tempo`; returns its last tick.
-long ReadTrackTempo(const QByteArray& bytes, qsizetype at, qsizetype end,
-                    std::map<long, double>& tempo) {
-    long tick = 0;
-    int running = 0;
-    while (at < end) {
-        tick += ReadVarLen(bytes, at);
-        int status = static_cast<quint8>(bytes[at++]);
-        if (status == 0xFF) {
-            const int type = static_cast<quint8>(bytes[at++]);
-            const quint32 length = ReadVarLen(bytes, at);
-            if (type == 0x51)
-                tempo[tick] = ReadBigEndian(bytes, at, 3);
-            at += length;
-        } else if (status == 0xF0 || status == 0xF7) {
-            at += ReadVarLen(bytes, at);
-        } else {
-            if (status < 0x80) {
-                status = running;
-                --at;
-            }
-            running = status;
-            const int kind = status & 0xF0;
-            at += kind == 0xC0 || kind == 0xD0 ? 1 : 2;
-        }
+FluidClock PlayOnFluidClock(const QByteArray& file, double limitSeconds) {
+    constexpr int kClockBlock = 256;
+    struct Run {
+        fluid_player_t* player = nullptr;
+        long frames = 0;
+        int totalTicks = -1;
+        FluidClock clock;
+    } run;
+    const auto settings = std::unique_ptr<fluid_settings_t, void (*)(fluid_settings_t*)>(
+        new_fluid_settings(), delete_fluid_settings);
+    fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
+    fluid_settings_setnum(settings.get(), "synth.sample-rate", kClockRate);
+    fluid_settings_setint(settings.get(), "synth.reverb.active", 0);
+    fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
+    const auto synth = std::unique_ptr<fluid_synth_t, void (*)(fluid_synth_t*)>(
+        new_fluid_synth(settings.get()), delete_fluid_synth);
+    const auto player = std::unique_ptr<fluid_player_t, void (*)(fluid_player_t*)>(
+        new_fluid_player(synth.get()), delete_fluid_player);
+    run.player = player.get();
+    fluid_player_add_mem(player.get(), file.constData(), file.size());
+    fluid_player_set_playback_callback(
+        player.get(),
+        [](void* data, fluid_midi_event_t* event) {
+            auto* run = static_cast<Run*>(data);
+            if (fluid_midi_event_get_type(event) == 0x90 &&
+                fluid_midi_event_get_velocity(event) > 0 && !run->clock.firstNote)
+                run->clock.firstNote = double(run->frames) / kClockRate;
+            return int(FLUID_OK);
+        },
+        &run);
+    // The media player's own rule: a track ends at the tick of its last event.
+    fluid_player_set_tick_callback(
+        player.get(),
+        [](void* data, int tick) {
+            auto* run = static_cast<Run*>(data);
+            if (run->totalTicks < 0)
+                run->totalTicks = fluid_player_get_total_ticks(run->player);
+            if (tick >= run->totalTicks && !run->clock.end)
+                run->clock.end = double(run->frames) / kClockRate;
+            return int(FLUID_OK);
+        },
+        &run);
+    fluid_player_play(player.get());
+    float samples[2 * kClockBlock];
+    while (!run.clock.end && run.frames < limitSeconds * kClockRate) {
+        fluid_synth_write_float(synth.get(), kClockBlock, samples, 0, 2, samples, 1, 2);
+        run.frames += kClockBlock;
     }
-    return tick;
+    return run.clock;
 }
 
-// Seconds from the start of a MIDI file to its last event, following its tempo map.
-double FileSeconds(const QString& path) {
+// How the player measures `file`; the file must be one it plays.
+MidiTiming Timing(const QByteArray& file) {
+    const std::optional<PlayableMidi> playable = PlayableMidiFile(file);
+    if (!playable)
+        qFatal("the file is not one the player plays");
+    return playable->timing;
+}
+
+QByteArray ReadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    std::map<long, double> tempo{{0, 500000.0}}; // tick -> microseconds a quarter note
-    long lastTick = 0;
-    for (qsizetype at = 14; at + 8 <= bytes.size(); at += 8 + ReadBigEndian(bytes, at + 4, 4)) {
-        const qsizetype end = at + 8 + ReadBigEndian(bytes, at + 4, 4);
-        lastTick = std::max(lastTick, ReadTrackTempo(bytes, at + 8, end, tempo));
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+// An event `seconds` after the one before, at the default tempo, and its bytes.
+QByteArray At(double seconds, const char* hex) {
+    return VarLen(static_cast<quint32>(std::lround(seconds * kTicksPerSecond))) +
+           QByteArray::fromHex(hex);
+}
+
+// The texts of the player's refusals of a track that would hold the playlist up; %1 is the path.
+QString RefusalText(int code) {
+    switch (code) {
+    case MediaPlayer::ErrTrackTooLong:
+        return QStringLiteral("Musikfilen %1 er for lang: den varer over en time.");
+    case MediaPlayer::ErrTrackSilent:
+        return QStringLiteral("Musikfilen %1 er for stille: der er over et minut uden toner.");
+    case MediaPlayer::ErrTrackWithoutNotes:
+        return QStringLiteral("Musikfilen %1 har ingen toner.");
+    default:
+        return {};
     }
-    const double division = ReadBigEndian(bytes, 12, 2);
-    double seconds = 0;
-    for (auto it = tempo.begin(); it != tempo.end() && it->first < lastTick; ++it) {
-        const auto next = std::next(it);
-        const long until = next == tempo.end() ? lastTick : std::min(next->first, lastTick);
-        seconds += (until - it->first) * it->second / 1e6 / division;
+}
+
+constexpr int kMutantsPerTrack = 40;
+
+// Where `bytes` stand in `file`.
+QList<qsizetype> Places(const QByteArray& file, const QByteArray& bytes) {
+    QList<qsizetype> places;
+    for (qsizetype at = file.indexOf(bytes); at >= 0; at = file.indexOf(bytes, at + 1))
+        places.append(at);
+    return places;
+}
+
+// The tempo changes of `file`, found by their bytes: each at its meta event's status byte.
+QList<qsizetype> TempoPlaces(const QByteArray& file) {
+    return Places(file, QByteArray::fromHex("FF5103"));
+}
+
+// `file` changed in one of four ways: one or two bytes after the header, to any value or to
+// one at the edges of what the bytes of a MIDI file mean; the ticks a quarter note in the
+// header; a tempo change; or the end of a track, put off. The new ticks, tempo or delay are
+// drawn evenly on a logarithmic scale, from the smallest legal value to the largest.
+QByteArray Mutant(QByteArray file, QRandomGenerator& random) {
+    static constexpr char kEdges[] = {'\x00', '\x01', '\x7f', '\x80', '\xff'};
+    const auto any = [&](qsizetype below) { return static_cast<int>(random.bounded(int(below))); };
+    const auto upTo = [&](double largest) {
+        return static_cast<quint32>(std::exp(random.generateDouble() * std::log(largest)));
+    };
+    const QList<qsizetype> tempos = TempoPlaces(file);
+    const QList<qsizetype> ends = Places(file, QByteArray::fromHex("FF2F00"));
+    switch (any(4)) {
+    case 0:
+        return file.left(12) + BigEndian(upTo(0x7FFF), 2) + file.mid(14);
+    case 1:
+        if (!tempos.isEmpty())
+            return file.replace(tempos[any(tempos.size())] + 3, 3, BigEndian(upTo(0xFFFFFF), 3));
+        break;
+    case 2:
+        if (!ends.isEmpty()) {
+            // The end of track's delta time: its last byte has the top bit clear, the others set.
+            const qsizetype end = ends[any(ends.size())];
+            qsizetype delta = end - 1;
+            while (delta > 14 && file[delta - 1] & 0x80)
+                --delta;
+            const QByteArray delay = VarLen(upTo(0x0FFFFFFF));
+            const qsizetype chunk = file.lastIndexOf("MTrk", delta);
+            const quint32 length = qFromBigEndian<quint32>(file.constData() + chunk + 4);
+            file.replace(chunk + 4, 4, BigEndian(length + delay.size() - (end - delta), 4));
+            return file.replace(delta, end - delta, delay);
+        }
+        break;
     }
-    return seconds;
+    for (int change = 1 + any(2); change > 0; --change)
+        file[14 + any(file.size() - 14)] =
+            any(2) ? static_cast<char>(any(256)) : kEdges[any(std::size(kEdges))];
+    return file;
 }
 
 // --- Playing offline -------------------------------------------------------------------------
@@ -220,7 +314,7 @@ private slots:
 
     void shippedTrackPlaysToItsEndWithOneSuccessfulNotice() {
         QFETCH(int, number);
-        const double expected = FileSeconds(TrackPath(number));
+        const double expected = Timing(ReadFile(TrackPath(number))).seconds;
         QVERIFY2(expected > 10, "the track file is missing or too short");
         OfflinePlayer offline;
         offline.OpenAndPlay(TrackPath(number));
@@ -505,18 +599,175 @@ private slots:
                  QStringLiteral("Musikfilen %1 kan ikke læses.").arg(path));
     }
 
-    // The MIDI file standard tells readers to skip chunks they do not know; FluidSynth does not.
-    void fileWithUnknownChunksPlaysToItsEnd() {
+    // Files that FluidSynth plays to their end, though the MIDI file standard would frown on
+    // them or FluidSynth itself would stumble over their extra chunks.
+    void fileThatFluidSynthPlaysPlaysToItsEnd_data() {
+        QTest::addColumn<QByteArray>("bytes");
         const QByteArray note = NoteFile(1);
-        const QByteArray file = note.left(14) + Chunk("XFIH", QByteArray(56, 'x')) + note.mid(14) +
-                                Chunk("XFKM", QByteArray(3, '\xff'));
+        const QByteArray header = note.left(14);
+        const QByteArray track = note.mid(14);
+        QTest::newRow("chunks of unknown kinds") << header + Chunk("XFIH", QByteArray(56, 'x')) +
+                                                        track +
+                                                        Chunk("XFKM", QByteArray(3, '\xff'));
+        QTest::newRow("a NUL after the last track") << note + QByteArray(1, '\0');
+        QTest::newRow("a line end after the last track") << note + QByteArray("\r\n");
+        QTest::newRow("padded to a block of 512 bytes")
+            << note + QByteArray(512 - note.size(), '\0');
+        QTest::newRow("a chunk cut short after the last track") << note + QByteArray("MTrk\0\0");
+        QTest::newRow("format 2") << Header(1, kDivision, 2) + track;
+        QTest::newRow("format 2, two tracks at once") << Header(2, kDivision, 2) + track + track;
+    }
+
+    void fileThatFluidSynthPlaysPlaysToItsEnd() {
+        QFETCH(QByteArray, bytes);
         OfflinePlayer offline;
-        offline.OpenAndPlay(WriteFile("unknown-chunks.mid", file));
+        try {
+            offline.OpenAndPlay(WriteFile("plays.mid", bytes));
+        } catch (const MediaPlayerError& error) {
+            QFAIL(qPrintable(error.Message()));
+        }
         offline.player.SetNotify(true);
         double rms = 0;
         QVERIFY(std::fabs(offline.RenderUntilNotice(5, &rms) - 1.0) < 0.1);
         QCOMPARE(offline.notices, Notices{Result::Successful});
         QVERIFY(rms > kAudible);
+    }
+
+    // Tracks measured at open, with their tempo changes: one that would hold the playlist up
+    // (longer than an hour, silent for more than a minute, or without a note) does not open.
+    // Beside each, its counterpart within the limits; FluidSynth's clock agrees with what the
+    // player measures of those.
+    void openRefusesTrackThatWouldHoldThePlaylistUp_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("code");
+        const int ok = MediaPlayer::NoError;
+        const int tooLong = MediaPlayer::ErrTrackTooLong;
+        const int silent = MediaPlayer::ErrTrackSilent;
+        const int noNotes = MediaPlayer::ErrTrackWithoutNotes;
+        const QByteArray end = At(0, "FF2F00");
+        const QByteArray largestDelta = QByteArray::fromHex("FFFFFF7F");
+        const auto twoNotes = [&](double pause) {
+            return At(0, "903C40") + At(1, "803C40") + At(pause, "903E40") + At(1, "803E40") + end;
+        };
+        QTest::newRow("first note after 59 s")
+            << Track(At(59, "903C40") + At(1, "803C40") + end) << ok;
+        QTest::newRow("first note after 61 s")
+            << Track(At(61, "903C40") + At(1, "803C40") + end) << silent;
+        QTest::newRow("59 s between two notes") << Track(twoNotes(59)) << ok;
+        QTest::newRow("61 s between two notes") << Track(twoNotes(61)) << silent;
+        QTest::newRow("59 s from the last note to the end")
+            << Track(At(0, "903C40") + At(1, "803C40") + At(59, "FF2F00")) << ok;
+        QTest::newRow("61 s from the last note to the end")
+            << Track(At(0, "903C40") + At(1, "803C40") + At(61, "FF2F00")) << silent;
+        QTest::newRow("a note held for two minutes")
+            << Track(At(0, "903C40") + At(120, "803C40") + end) << ok;
+        QTest::newRow("a note-off of another key leaves the note sounding")
+            << Track(At(0, "903C40") + At(1, "803E40") + At(61, "803C40") + end) << ok;
+        QTest::newRow("a note-off of another channel leaves the note sounding")
+            << Track(At(0, "903C40") + At(1, "813C40") + At(61, "803C40") + end) << ok;
+        QTest::newRow("a note-on of velocity 0 ends the note")
+            << Track(At(0, "903C40") + At(1, "903C00") + At(61, "903C40") + At(1, "803C40") + end)
+            << silent;
+        // 1,000,000 and 250,000 microseconds a quarter note: half and twice the default speed.
+        QTest::newRow("a 40 s pause played half as fast")
+            << Track(At(0, "FF51030F4240") + twoNotes(40)) << silent;
+        QTest::newRow("a 100 s pause played twice as fast")
+            << Track(At(0, "FF510303D090") + twoNotes(100)) << ok;
+        QTest::newRow("a 40 s pause played half as fast by another track's tempo")
+            << Header(2, kDivision, 1) + Chunk("MTrk", At(0, "FF51030F4240") + end) +
+                   Chunk("MTrk", twoNotes(40))
+            << silent;
+        QTest::newRow("a note held for 59 min 59 s")
+            << Track(At(0, "903C40") + At(3599, "803C40") + end) << ok;
+        QTest::newRow("a note held for 60 min 1 s")
+            << Track(At(0, "903C40") + At(3601, "803C40") + end) << tooLong;
+        // 96 ticks a quarter note: 16 days of waiting.
+        QTest::newRow("33 bytes: one note after the largest legal delta")
+            << Header(1, 96) + Chunk("MTrk", largestDelta + QByteArray::fromHex("903C40") + end)
+            << tooLong;
+        QTest::newRow("one note, then the largest legal delta to the end")
+            << Track(At(0, "903C40") + At(1, "803C40") + largestDelta +
+                     QByteArray::fromHex("FF2F00"))
+            << tooLong;
+        QTest::newRow("no note") << Track(At(1, "FF2F00")) << noNotes;
+        QTest::newRow("only note-ons of velocity 0")
+            << Track(At(0, "903C00") + At(1, "803C40") + end) << noNotes;
+        QTest::newRow("no note, and the largest legal delta to the end")
+            << Track(largestDelta + QByteArray::fromHex("FF2F00")) << noNotes;
+    }
+
+    void openRefusesTrackThatWouldHoldThePlaylistUp() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
+        const QString path = WriteFile("measured.mid", bytes);
+        OfflinePlayer offline;
+        offline.player.SetFileName(path);
+        if (code != MediaPlayer::NoError) {
+            QVERIFY_THROWS_EXCEPTION(MediaPlayerError, offline.player.Open());
+            QCOMPARE(offline.player.Error(), code);
+            QCOMPARE(offline.player.ErrorMessage(), RefusalText(code).arg(path));
+            return;
+        }
+        try {
+            offline.player.Open();
+        } catch (const MediaPlayerError& error) {
+            QFAIL(qPrintable(error.Message()));
+        }
+        const MidiTiming timing = Timing(bytes);
+        const FluidClock clock = PlayOnFluidClock(bytes, MediaPlayer::MaxTrackSeconds + 60);
+        QVERIFY(clock.end);
+        QVERIFY2(std::fabs(*clock.end - timing.seconds) < 0.1,
+                 qPrintable(QString("FluidSynth ends after %1 s, the player measured %2 s")
+                                .arg(*clock.end)
+                                .arg(timing.seconds)));
+    }
+
+    // Mutants of the shipped tracks, each with a byte or two changed: every one that opens
+    // sounds within a minute and ends within an hour, on FluidSynth's own clock. The player's
+    // measure is never shorter than FluidSynth's play.
+    void mutantOfShippedTrackThatOpensSoundsSoonAndEnds_data() {
+        QTest::addColumn<int>("number");
+        for (int number = 0; number <= 6; ++number)
+            QTest::addRow("mus%d", number) << number;
+    }
+
+    void mutantOfShippedTrackThatOpensSoundsSoonAndEnds() {
+        QFETCH(int, number);
+        const QByteArray track = ReadFile(TrackPath(number));
+        QRandomGenerator random(number + 1);
+        OfflinePlayer offline;
+        std::map<int, int> mutantsByError;
+        for (int mutantNumber = 0; mutantNumber < kMutantsPerTrack; ++mutantNumber) {
+            const QByteArray mutant = Mutant(track, random);
+            offline.player.SetFileName(WriteFile("mutant.mid", mutant));
+            try {
+                offline.player.Open();
+            } catch (const MediaPlayerError& error) {
+                ++mutantsByError[error.Code()];
+                continue;
+            }
+            ++mutantsByError[MediaPlayer::NoError];
+            const double measured = Timing(mutant).seconds;
+            const double allowance = (TempoPlaces(mutant).size() + 1) * kClockStepSeconds;
+            const FluidClock clock = PlayOnFluidClock(mutant, MediaPlayer::MaxTrackSeconds + 60);
+            const QByteArray name = QByteArray::number(mutantNumber) + " (" + mutant.toHex() + ")";
+            QVERIFY2(clock.firstNote &&
+                         *clock.firstNote <= MediaPlayer::MaxSilenceSeconds + allowance,
+                     "no note within a minute: mutant " + name);
+            QVERIFY2(clock.end && *clock.end <= measured + allowance,
+                     qPrintable(QString("FluidSynth ends after %1 s, the player measured %2 s: "
+                                        "mutant %3")
+                                    .arg(clock.end.value_or(-1))
+                                    .arg(measured)
+                                    .arg(mutantNumber)));
+            QVERIFY(measured <= MediaPlayer::MaxTrackSeconds);
+        }
+        QString outcome;
+        for (const auto& [code, mutants] : mutantsByError)
+            outcome += code == MediaPlayer::NoError
+                           ? QString(" %1 open;").arg(mutants)
+                           : QString(" %1 refused with error %2;").arg(mutants).arg(code);
+        qInfo("mus%d:%s", number, qPrintable(outcome));
     }
 
     // A play whose sound is never rendered, as with an audio thread that is stuck, ends with a

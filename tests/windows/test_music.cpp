@@ -1,5 +1,6 @@
 #include "windows/WindowTestKit.h"
 
+#include "game/Playlist.h"
 #include "game/vend.h"
 #include "platform/MediaPlayer.h"
 #include "platform/TestAudioOutputs.h"
@@ -65,7 +66,7 @@ private slots:
     void withoutAudioDeviceEveryMusicOnShowsTheError();
     void everyWayTheMusicStopsLeavesNoAudioThread_data();
     void everyWayTheMusicStopsLeavesNoAudioThread();
-    void trackThatNeverTicksMovesThePlaylistOn();
+    void tracksThatNeverTickMoveThePlaylistOnUntilEveryTrackHasFailed();
     void playlistGoesOnFromTheStoredTrack();
     void musicOffStopsAndAdvancesWithoutPlaying();
 };
@@ -176,16 +177,51 @@ void TestMusic::everyWayTheMusicStopsLeavesNoAudioThread() {
 }
 
 // Offline output that is never rendered: no track ticks, so each ends with a failure notice.
-void TestMusic::trackThatNeverTicksMovesThePlaylistOn() {
+// Each moves the playlist on, until every track has failed: then the error dialog, and the
+// music stays on and silent.
+void TestMusic::tracksThatNeverTickMoveThePlaylistOnUntilEveryTrackHasFailed() {
     TestProgramFolder folder;
     AddTracks(folder);
+    ModalAnswers answers;
+    QString caption;
+    QString text;
+    answers.Then([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        CloseMessage (&text)(modal);
+    });
     AppWindows windows(folder.ProgramFilePath(), MediaPlayer::Output::Offline);
+    QSet<int> played;
+    int failures = 0;
+    QObject::connect(Form1->MediaPlayer1, &MediaPlayer::Notify, Form1, [&] {
+        if (Form1->MediaPlayer1->NotifyValue() == MediaPlayer::NotifyResult::Failure)
+            ++failures;
+        played.insert(PlayingTrack()); // the track opened after the failure, if any
+    });
     Form1->BitBtn14->click();
+    played.insert(PlayingTrack());
+
     QTRY_COMPARE_WITH_TIMEOUT(Form1->GameState.MusicTrack, 1, 10000);
     QCOMPARE(PlayingTrack(), 1);
     QVERIFY(Form1->GameState.MusicOn);
     QVERIFY(MusicButtonsShowOn(true));
     QCOMPARE(Form1->BitBtn7->toolTip(), QStringLiteral("Nu spiller: mus1.mid"));
+
+    const int stall = MediaPlayer::StallMilliseconds;
+    QTRY_VERIFY_WITH_TIMEOUT(answers.AllGiven(), 9 * stall);
+    QCOMPARE(caption, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("ErrorCode: %1\r\nMusikfilen %2 går i stå og kan ikke spilles.")
+                       .arg(MediaPlayer::ErrPlayStalled)
+                       .arg(Form1->MediaPlayer1->FileName()));
+    QCOMPARE(played, (QSet<int>{0, 1, 2, 3, 4, 5, 6}));
+    QVERIFY2(failures <= kMusicTrackCount + 1, "a track failed twice after every track had");
+    QVERIFY(Form1->GameState.MusicOn);
+    QVERIFY(MusicButtonsShowOn(true));
+
+    // No track starts by itself any more: no further failure comes.
+    const int failuresAtTheDialog = failures;
+    QTest::qWait(2 * stall);
+    QCOMPARE(failures, failuresAtTheDialog);
+    QVERIFY(answers.Unanswered.isEmpty());
 }
 
 void TestMusic::playlistGoesOnFromTheStoredTrack() {
