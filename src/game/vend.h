@@ -82,7 +82,7 @@ public:
     MediaPlayer* MediaPlayer1 = nullptr;  // plays the background music
 
     void NewGame();
-    void PickCard(int deckIndex, int card);
+    void PickCard(int card);
     void ShowAllCards();
     void CheckHighScore();
     void RepaintCards();
@@ -151,6 +151,7 @@ private:
     static QString ClockCounterName();
     bool DealCards();
     bool LoadCardPictures(const QString& folder); // `folder`: the series folder's name on disk
+    QSize PictureSizeShown() const;
     void ClearBoard();
     bool GameOnBoard() const;
     void StartClock();
@@ -163,6 +164,7 @@ private:
 
     GameRandom m_random;
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
+    bool m_dealFailed = false;  // until a deal succeeds, the board holds none and no card turns
 };
 
 extern TForm1* Form1;
