@@ -152,6 +152,10 @@ int main(int argc, char** argv) {
     if (!ShowMainWindowWithSeries("bench_deal"))
         return 1;
 
+    // Above 1 (QT_SCALE_FACTOR=2), each deal also reads the pictures at twice the pixels.
+    const qreal screenRatio = Form1->devicePixelRatioF();
+    std::printf("Screen's pixel ratio: %.2f\n", screenRatio);
+    benchmark::AddCustomContext("screen_ratio", std::to_string(screenRatio));
     const long firstDeal = std::lround(FirstDealMicroseconds());
     QCoreApplication::processEvents();
     std::printf("First deal in this process: %ld us\n", firstDeal);

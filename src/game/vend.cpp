@@ -3,7 +3,7 @@
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
 #include "platform/AppLook.h"
-#include "platform/BitmapFile.h"
+#include "platform/CardPicture.h"
 #include "platform/CardSlot.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
@@ -196,8 +196,6 @@ void TForm1::FormCreate() {
     GameState.FirstPick = 0;
     GameState.SecondPick = 0;
     ApplySmallLayout();
-    // No game is on the board before the first deal.
-    BitBtn2->setEnabled(false);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -353,6 +351,7 @@ bool TForm1::DealCards() {
     const QString folder =
         FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder);
     const bool loaded = LoadCardPictures(folder);
+    m_dealFailed = !loaded;
     if (loaded) {
         m_pictureNames = ReadPictureNames(programDir + folder + u'/');
         StartClock();
@@ -372,23 +371,41 @@ bool TForm1::DealCards() {
 
 bool TForm1::LoadCardPictures(const QString& folder) {
     const QString& programDir = GameState.ProgramDir;
+    const qreal screenRatio = devicePixelRatioF();
+    const QSize shownSize = PictureSizeShown();
+    struct Loaded {
+        QPixmap shown;
+        QSize size;
+    };
     // Each picture lies on two cards: its file is read once a deal.
-    std::map<int, QPixmap> loaded;
+    std::map<int, Loaded> loaded;
     for (int card = 1; card <= kCardCount; ++card) {
         const int fileNumber = GameState.PictureOfCard(card) + GameState.PictureOffset;
         auto [picture, isNew] = loaded.try_emplace(fileNumber);
         if (isNew) {
-            const QImage image = LoadBitmapFile(CardPicturePath(programDir, folder, fileNumber));
-            if (image.isNull())
+            const CardPicture read = LoadCardPicture(
+                CardPicturePath(programDir, folder, fileNumber),
+                CardPicturePath(programDir, folder, fileNumber, true), screenRatio, shownSize);
+            if (read.shown.isNull())
                 return false;
-            picture->second = QPixmap::fromImage(image);
+            picture->second = {QPixmap::fromImage(read.shown), read.size};
         }
-        Image[card]->setPixmap(picture->second);
-        Image[card]->resize(picture->second.size());
+        Image[card]->setPixmap(picture->second.shown);
+        Image[card]->resize(picture->second.size);
         if (card % 5 == 0 && card <= 20)
             StepProgressBar(ProgressBar1);
     }
     return true;
+}
+
+// The most of a card's picture that a slot shows: a picture reaching past its slot's edge is
+// clipped there.
+QSize TForm1::PictureSizeShown() const {
+    QSize shown;
+    for (int card = 1; card <= kCardCount; ++card)
+        shown =
+            shown.expandedTo(GroupBox[card]->size() - QSize(Image[card]->x(), Image[card]->y()));
+    return shown;
 }
 
 // What a failed deal leaves: no game until a deal succeeds. No card keeps a picture, of this
@@ -420,18 +437,19 @@ void TForm1::SetLabel3Text(const QString& text) {
     Label3->repaint();
 }
 
+// Before the first deal a card turns up all the same, showing nothing, and no turn is ever
+// completed: its picture is 0.
 void TForm1::GroupBoxClick(int card) {
-    // Without a game no card turns; while a mismatched pair waits to turn back, no third card.
-    if (!GameOnBoard() || Timer1->isActive() || Image[card]->isVisible())
+    // After a failed deal no card turns; while a mismatched pair waits to turn back, no third.
+    if (m_dealFailed || Timer1->isActive() || Image[card]->isVisible())
         return;
     Image[card]->show();
-    PickCard(card <= kCardsPerDeck ? card : card - kCardsPerDeck, card);
+    PickCard(card);
 }
 
-void TForm1::PickCard(int deckIndex, int card) {
+void TForm1::PickCard(int card) {
     TGameState& state = GameState;
-    const int picture =
-        card <= kCardsPerDeck ? state.DeckA[deckIndex - 1] : state.DeckB[deckIndex - 1];
+    const int picture = state.PictureOfCard(card);
     if (state.FirstPick == 0) {
         state.FirstPick = picture;
         state.FirstPickCard = card;

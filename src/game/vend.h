@@ -83,7 +83,7 @@ public:
     MediaPlayer* MediaPlayer1 = nullptr;  // plays the background music
 
     void NewGame();
-    void PickCard(int deckIndex, int card);
+    void PickCard(int card);
     void ShowAllCards();
     void CheckHighScore();
     void RepaintCards();
@@ -153,6 +153,7 @@ private:
     static QString ClockCounterName();
     bool DealCards();
     bool LoadCardPictures(const QString& folder); // `folder`: the series folder's name on disk
+    QSize PictureSizeShown() const;
     void ClearBoard();
     bool GameOnBoard() const;
     void StartClock();
@@ -166,6 +167,7 @@ private:
     GameRandom m_random;
     TrackFailures m_trackFailures;
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
+    bool m_dealFailed = false;  // until a deal succeeds, the board holds none and no card turns
 };
 
 extern TForm1* Form1;

@@ -164,18 +164,25 @@ QLabel* CreatePictureLabel(QWidget* parent, const QRect& geometry, const QIcon& 
 
 namespace {
 
-// A label for a picture of pixels, such as a card's: on a screen of a whole number of device
-// pixels to a pixel each pixel becomes a sharp square, where smoothing would blur the picture.
+// A label for a picture of pixels, such as a card's: where the screen has a whole number of
+// device pixels to each of the picture's pixels, each becomes a sharp square (a picture at twice
+// the pixels on a screen of ratio 2 is drawn pixel for pixel), where smoothing would blur it;
+// otherwise it is scaled smoothly. The picture stands at the top left, and may be smaller than
+// the label when it holds only the part of a larger picture that is shown.
 class PixelPictureLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit PixelPictureLabel(QWidget* parent)
+        : QLabel(parent) {
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const qreal ratio = devicePixelRatioF();
+        const QPixmap picture = pixmap();
+        const qreal scale = devicePixelRatioF() / picture.devicePixelRatio();
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
-        style()->drawItemPixmap(&painter, contentsRect(), alignment(), pixmap());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::floor(scale));
+        style()->drawItemPixmap(&painter, contentsRect(), alignment(), picture);
     }
 };
 

@@ -23,8 +23,9 @@ QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text)
 // A label that shows `picture` at its top left, drawn when first painted.
 QLabel* CreatePictureLabel(QWidget* parent, const QRect& geometry, const QIcon& picture);
 
-// A label for a pixmap of pixel art, such as a card's picture, scaled to a screen of a whole
-// number of device pixels to a pixel without smoothing.
+// A label for a pixmap of pixel art, such as a card's picture, standing at its top left: scaled
+// without smoothing where the screen has a whole number of device pixels to each of its pixels,
+// smoothly otherwise.
 QLabel* CreatePixelPictureLabel(QWidget* parent, const QRect& geometry);
 
 // A small sunken box that shows a number, as a status bar without panels does. A screen reader

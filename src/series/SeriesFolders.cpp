@@ -55,8 +55,9 @@ QString CardPictureFileName(int fileNumber, bool doubleSize) {
            (doubleSize ? QStringLiteral("@2x.bmp") : QStringLiteral(".bmp"));
 }
 
-QString CardPicturePath(const QString& programDir, const QString& seriesFolder, int fileNumber) {
-    return programDir + seriesFolder + u'/' + CardPictureFileName(fileNumber);
+QString CardPicturePath(const QString& programDir, const QString& seriesFolder, int fileNumber,
+                        bool doubleSize) {
+    return programDir + seriesFolder + u'/' + CardPictureFileName(fileNumber, doubleSize);
 }
 
 QString ProgramDirOf(const QString& programFilePath) {

@@ -32,8 +32,10 @@ QString FindEntryIgnoringAsciiCase(const QString& dir, const QString& name, Entr
 // "bil7@2x.bmp".
 QString CardPictureFileName(int fileNumber, bool doubleSize = false);
 
-// The picture file `fileNumber` (1..24) of the series folder `seriesFolder` (its name on disk).
-QString CardPicturePath(const QString& programDir, const QString& seriesFolder, int fileNumber);
+// The picture file `fileNumber` (1..24) of the series folder `seriesFolder` (its name on disk),
+// or its copy at twice the pixels.
+QString CardPicturePath(const QString& programDir, const QString& seriesFolder, int fileNumber,
+                        bool doubleSize = false);
 
 // The folder of the program file `programFilePath`, with its trailing '/'; a path without a
 // '/' stays whole.

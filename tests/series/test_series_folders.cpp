@@ -143,6 +143,7 @@ TEST(CardPicturePath, joinsFolderAndFileNumberWithoutLeadingZeros) {
     EXPECT_EQ(CardPicturePath("/spil/", "Dyr", 13), "/spil/Dyr/bil13.bmp");
     EXPECT_EQ(CardPicturePath("/spil/", "Dyr", 1), "/spil/Dyr/bil1.bmp");
     EXPECT_EQ(CardPicturePath("/spil/", "", 24), "/spil//bil24.bmp");
+    EXPECT_EQ(CardPicturePath("/spil/", "Dyr", 13, true), "/spil/Dyr/bil13@2x.bmp");
 }
 
 TEST(CardPictureFileName, namesTheDoubleSizeCopyAsQtNamesHighResolutionImages) {

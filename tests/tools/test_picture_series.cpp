@@ -1,5 +1,7 @@
 // Checks the picture series that the build draws into the program folder.
 
+#include "series/SeriesFolders.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -23,12 +25,14 @@ constexpr int kSmallSize = 80;
 
 const std::array<const char*, 3> kSeriesFolders{"Dyr", "Frugt", "Trafik"};
 
-QString picturePath(const char* series, int number) {
-    return QStringLiteral(KAVOLI_GAME_DIR "/%1/bil%2.bmp").arg(series).arg(number);
+QString picturePath(const char* series, int number, bool doubleSize = false) {
+    return QStringLiteral(KAVOLI_GAME_DIR "/%1/").arg(series) +
+           CardPictureFileName(number, doubleSize);
 }
 
-QImage loadPicture(const char* series, int number) {
-    return QImage(picturePath(series, number), "BMP").convertToFormat(QImage::Format_RGB32);
+QImage loadPicture(const char* series, int number, bool doubleSize = false) {
+    return QImage(picturePath(series, number, doubleSize), "BMP")
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Summed difference of the red, green and blue of two colours.
@@ -125,17 +129,21 @@ std::uint32_t littleEndian(const QByteArray& bytes, int offset, int size) {
     return value;
 }
 
-// One file of one series: (folder, number 1..24).
-class PictureFile : public ::testing::TestWithParam<std::tuple<const char*, int>> {
+// One file of one series: (folder, number 1..24, the copy at twice the pixels or not).
+class PictureFile : public ::testing::TestWithParam<std::tuple<const char*, int, bool>> {
 protected:
     const char* series() const { return std::get<0>(GetParam()); }
     int number() const { return std::get<1>(GetParam()); }
-    int expectedSize() const { return number() <= kPictures ? kLargeSize : kSmallSize; }
+    bool doubleSize() const { return std::get<2>(GetParam()); }
+    QString path() const { return picturePath(series(), number(), doubleSize()); }
+    int expectedSize() const {
+        return (number() <= kPictures ? kLargeSize : kSmallSize) * (doubleSize() ? 2 : 1);
+    }
 };
 
 // The plain form every bitmap reader knows: 24 bits a pixel, uncompressed, no alpha.
 TEST_P(PictureFile, IsPlainTwentyFourBitBitmap) {
-    QFile file(picturePath(series(), number()));
+    QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QByteArray bytes = file.readAll();
     ASSERT_GE(bytes.size(), 54);
@@ -147,25 +155,27 @@ TEST_P(PictureFile, IsPlainTwentyFourBitBitmap) {
 }
 
 TEST_P(PictureFile, LoadsAtItsSize) {
-    const QImage image(picturePath(series(), number()), "BMP");
-    ASSERT_FALSE(image.isNull()) << picturePath(series(), number()).toStdString();
+    const QImage image(path(), "BMP");
+    ASSERT_FALSE(image.isNull()) << path().toStdString();
     EXPECT_EQ(image.width(), expectedSize());
     EXPECT_EQ(image.height(), expectedSize());
     EXPECT_FALSE(image.hasAlphaChannel());
 }
 
 TEST_P(PictureFile, ShowsASubject) {
-    const QImage image = loadPicture(series(), number());
+    const QImage image = loadPicture(series(), number(), doubleSize());
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(subjectShare(image), 0.15);
 }
 
 INSTANTIATE_TEST_SUITE_P(picture_series_files, PictureFile,
                          ::testing::Combine(::testing::ValuesIn(kSeriesFolders),
-                                            ::testing::Range(1, 2 * kPictures + 1)),
+                                            ::testing::Range(1, 2 * kPictures + 1),
+                                            ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_bil" +
-                                    std::to_string(std::get<1>(info.param));
+                                    std::to_string(std::get<1>(info.param)) +
+                                    (std::get<2>(info.param) ? "_2x" : "");
                          });
 
 // One whole series, compared picture against picture.
@@ -224,6 +234,18 @@ TEST_P(PictureSeries, IsInColour) {
         vivid += vividShare(image);
     }
     EXPECT_GT(vivid / kPictures, 0.08);
+}
+
+// bil<n>@2x is bil<n> drawn at twice the size: brought down to the plain size, close to it.
+TEST_P(PictureSeries, DoubleSizeCopyIsThePlainPicture) {
+    for (int number = 1; number <= 2 * kPictures; ++number) {
+        const QImage plain = loadPicture(GetParam(), number);
+        const QImage copy = loadPicture(GetParam(), number, true);
+        ASSERT_FALSE(plain.isNull() || copy.isNull()) << "bil" << number;
+        const QImage shrunkCopy =
+            copy.scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(plain, shrunkCopy), 8.0) << "bil" << number << "@2x";
+    }
 }
 
 // navne.txt names the twelve pictures for a screen reader: twelve different names.

@@ -60,6 +60,8 @@ private slots:
     void toolBarButtonsCarryTheirHints();
     void firstActivationDealsTheChosenSeries();
     void firstActivationWithoutSeriesLeavesAnEmptyBoard();
+    void cardTurnsUpEmptyBeforeTheFirstDeal_data();
+    void cardTurnsUpEmptyBeforeTheFirstDeal();
     void laterActivationsDoNothing();
     void dealStepsTheBarTo40AfterCard20();
     void failedDealReportsOnceAndReopensTheChooser();
@@ -67,6 +69,7 @@ private slots:
     void failedDealLeavesNoGame_data();
     void failedDealLeavesNoGame();
     void largeLayoutLoadsTheLargeFiles();
+    void pictureLargerThanItsSlotKeepsWhatTheSlotShows();
     void newDealRestartsTheClockCount();
     void newDealWithClockOffLeavesClockStopped();
     void choosingDuringPlayPausesTheClock();
@@ -107,7 +110,7 @@ void TestMainWindow::startsWithTheDefaults() {
     QCOMPARE(Form1->Panel3->height(), 0);
     QCOMPARE(Form1->StatusBar1->text(), QStringLiteral("0"));
     QCOMPARE(Form1->StatusBar2->text(), QStringLiteral("0"));
-    QVERIFY2(!Form1->BitBtn2->isEnabled(), "no game to show before the first deal");
+    QVERIFY(Form1->BitBtn2->isEnabled());
     QVERIFY(!Form1->BitBtn7->isEnabled());
     QVERIFY(!Form1->BitBtn7->isVisibleTo(Form1));
     QVERIFY(Form1->BitBtn14->isVisibleTo(Form1));
@@ -211,9 +214,45 @@ void TestMainWindow::firstActivationWithoutSeriesLeavesAnEmptyBoard() {
     for (int card = 1; card <= kCardCount; ++card)
         QVERIFY(Form1->Image[card]->pixmap().isNull());
     QVERIFY(!Form1->Timer2->isActive());
-    QVERIFY(!Form1->BitBtn2->isEnabled());
-    ClickCard(1);
-    QVERIFY2(AllCardsFaceDown(), "no card turns without a game");
+    QVERIFY(Form1->BitBtn2->isEnabled());
+}
+
+void TestMainWindow::cardTurnsUpEmptyBeforeTheFirstDeal_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("a click") << false;
+    QTest::newRow("Space on the card") << true;
+}
+
+// Before the first deal a card turns up with nothing on it: it is noted as the turn's first
+// card, no turn is ever completed and the clock stays stopped.
+void TestMainWindow::cardTurnsUpEmptyBeforeTheFirstDeal() {
+    QFETCH(bool, byKeyboard);
+    GameUnderTest game;
+    game.answers.Then(CancelChooser());
+    game.Activate();
+    const auto turn = [byKeyboard](int card) {
+        if (byKeyboard)
+            QTest::keyClick(Form1->GroupBox[card], Qt::Key_Space);
+        else
+            ClickCard(card);
+    };
+
+    const QImage before = Form1->GroupBox[7]->grab().toImage();
+    turn(7);
+    QVERIFY(Form1->Image[7]->isVisible());
+    QCOMPARE(Form1->GameState.FirstPickCard, 7);
+    QCOMPARE(Form1->GameState.FirstPick, 0);
+    if (!byKeyboard)
+        QCOMPARE(Form1->GroupBox[7]->grab().toImage(), before);
+    turn(19);
+    turn(7);
+    QVERIFY(Form1->Image[19]->isVisible());
+    QCOMPARE(Form1->GameState.FirstPickCard, 19);
+    QCOMPARE(Form1->GameState.SecondPickCard, 0);
+    QCOMPARE(Form1->GameState.PairsFound, 0);
+    QVERIFY(!Form1->Timer1->isActive());
+    QVERIFY(!Form1->Timer2->isActive());
+    QVERIFY(Form1->BitBtn2->isEnabled());
 }
 
 void TestMainWindow::laterActivationsDoNothing() {
@@ -349,6 +388,32 @@ void TestMainWindow::failedDealLeavesNoGame() {
     QCOMPARE(Form1->StatusBar2->text(), QStringLiteral("0"));
     QCOMPARE(Form1->GameState.PairsFound, 0);
     QCOMPARE(Form1->GameState.FirstPickCard, firstPickCard);
+}
+
+// A picture may be far larger than a slot, which shows only its top left corner: that corner is
+// all the card keeps, and the card shows the same pixels as the whole picture would.
+void TestMainWindow::pictureLargerThanItsSlotKeepsWhatTheSlotShows() {
+    GameUnderTest game;
+    game.folder.AddSeries("Dyr");
+    QImage large(1000, 700, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y) {
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256 + 4 * (y / 256)) * 16));
+    }
+    QVERIFY(large.save(game.folder.Dir() + "Dyr/bil13.bmp", "BMP"));
+    game.answers.Then(ChooseSeries("DYR"));
+    game.Activate();
+
+    const QRect shown(kImageInSlot, kSmallSlotSize - QSize(kImageInSlot.x(), kImageInSlot.y()));
+    const auto [a, b] = CardsOfPicture(1);
+    Form1->BitBtn2->click();
+    for (const int card : {a, b}) {
+        QCOMPARE(Form1->Image[card]->size(), large.size());
+        QCOMPARE(Form1->Image[card]->pixmap().size(), shown.size());
+        const QImage slot =
+            Form1->GroupBox[card]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(slot.copy(shown), large.copy(QRect(QPoint(), shown.size())));
+    }
 }
 
 void TestMainWindow::largeLayoutLoadsTheLargeFiles() {

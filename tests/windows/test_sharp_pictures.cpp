@@ -6,8 +6,10 @@
 #include "dialogs/Om.h"
 #include "game/vend.h"
 #include "platform/Glyphs.h"
+#include "series/SeriesFolders.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +23,13 @@ constexpr int kScale = 2;
 
 QImage ImageOf(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// What a grab of a widget should hold: `devicePixels` on the screen of twice the resolution.
+QImage OnScreen(const QImage& devicePixels) {
+    QImage image = devicePixels.convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(kScale);
+    return image;
 }
 
 // Whether `picture` appears in `screen` at some place, every opaque pixel of it exactly.
@@ -72,6 +81,18 @@ QImage Checkerboard(int side) {
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x)
             image.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    return image;
+}
+
+// A picture of file `fileNumber` at twice the pixels of the checkerboards: fine detail, which
+// a scaled-up 80x80 picture cannot show, and different for each file.
+QImage DoubleSizePicture(int fileNumber) {
+    QImage image(160, 160, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y,
+                           qRgb((x * 3 + fileNumber * 10) % 256, (y * 5) % 256, (x ^ y) % 256));
     }
     return image;
 }
@@ -136,6 +157,9 @@ private slots:
     void logoIsDrawnAtTheScreensResolution_data();
     void logoIsDrawnAtTheScreensResolution();
     void cardPictureIsScaledWithoutSmoothing();
+    void cardShowsItsDoubleSizePicturePixelForPixel();
+    void unsoundDoubleSizePictureGivesWayToThePlainOne_data();
+    void unsoundDoubleSizePictureGivesWayToThePlainOne();
     void labelTextStandsAtTheTopOfItsBox_data();
     void labelTextStandsAtTheTopOfItsBox();
 
@@ -187,6 +211,50 @@ void TestSharpPictures::cardPictureIsScaledWithoutSmoothing() {
     QImage doubled = Checkerboard(80).scaled(picture.size()).convertToFormat(picture.format());
     doubled.setDevicePixelRatio(kScale);
     QCOMPARE(picture, doubled);
+}
+
+void TestSharpPictures::cardShowsItsDoubleSizePicturePixelForPixel() {
+    const QString series = m_game->folder.Dir() + QStringLiteral("Dyr/");
+    for (int file = 13; file <= 24; ++file)
+        QVERIFY(DoubleSizePicture(file).save(series + CardPictureFileName(file, true), "BMP"));
+    Form1->BitBtn1->click(); // deals anew
+    Form1->BitBtn2->click();
+    for (int card = 1; card <= kCardCount; ++card) {
+        const int file = Form1->GameState.PictureOfCard(card) + Form1->GameState.PictureOffset;
+        QCOMPARE(Form1->Image[card]->size(), QSize(80, 80));
+        QCOMPARE(ImageOf(Form1->Image[card]->grab()), OnScreen(DoubleSizePicture(file)));
+    }
+}
+
+void TestSharpPictures::unsoundDoubleSizePictureGivesWayToThePlainOne_data() {
+    QTest::addColumn<QByteArray>("content");
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && DoubleSizePicture(13).save(&buffer, "BMP"));
+    QByteArray wrongSize;
+    QBuffer wrongBuffer(&wrongSize);
+    QVERIFY(wrongBuffer.open(QIODevice::WriteOnly) &&
+            DoubleSizePicture(13).copy(0, 0, 150, 150).save(&wrongBuffer, "BMP"));
+    QTest::newRow("cut short") << bitmap.left(bitmap.size() - 200);
+    QTest::newRow("no bitmap") << QByteArray("BM, and nothing more");
+    QTest::newRow("150x150") << wrongSize;
+    QTest::newRow("empty") << QByteArray();
+}
+
+// Every picture's copy at twice the pixels is unsound: the deal goes on without a word, with the
+// plain pictures.
+void TestSharpPictures::unsoundDoubleSizePictureGivesWayToThePlainOne() {
+    QFETCH(QByteArray, content);
+    for (int file = 13; file <= 24; ++file)
+        m_game->folder.AddFile(QStringLiteral("Dyr/") + CardPictureFileName(file, true), content);
+    Form1->BitBtn1->click();
+    QVERIFY2(m_game->answers.Unanswered.isEmpty(),
+             qPrintable(m_game->answers.Unanswered.join(", ")));
+    QVERIFY(Form1->Timer2->isActive());
+    Form1->BitBtn2->click();
+    const QImage doubled = OnScreen(Checkerboard(80).scaled(QSize(80, 80) * kScale));
+    for (int card = 1; card <= kCardCount; ++card)
+        QCOMPARE(ImageOf(Form1->Image[card]->grab()), doubled);
 }
 
 void TestSharpPictures::labelTextStandsAtTheTopOfItsBox_data() {

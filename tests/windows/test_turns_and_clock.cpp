@@ -27,6 +27,7 @@ int FaceUpCount() {
 // The ways a board comes to hold no game.
 enum class NoGame {
     NothingDealt,
+    ShownAllBeforeTheFirstDeal,
     FailedInChooser,
     FailedAfterLayoutChange,
     ShownAll,
@@ -254,6 +255,7 @@ void TestTurnsAndClock::showAllAndNewDealCancelAPendingTurnBack() {
 void TestTurnsAndClock::clockRunsOnlyWithAGame_data() {
     QTest::addColumn<NoGame>("noGame");
     QTest::newRow("no series chosen at the start") << NoGame::NothingDealt;
+    QTest::newRow("show-all before the first deal") << NoGame::ShownAllBeforeTheFirstDeal;
     QTest::newRow("failed deal, chooser left with Fortryd") << NoGame::FailedInChooser;
     QTest::newRow("failed deal after a layout change") << NoGame::FailedAfterLayoutChange;
     QTest::newRow("show-all") << NoGame::ShownAll;
@@ -270,10 +272,14 @@ void TestTurnsAndClock::clockRunsOnlyWithAGame() {
     ModalAnswers& answers = m_game->answers;
     switch (noGame) {
     case NoGame::NothingDealt:
+    case NoGame::ShownAllBeforeTheFirstDeal:
         m_game.reset();
         m_game = std::make_unique<GameUnderTest>();
         m_game->answers.Then(CancelChooser());
         m_game->Activate();
+        ClickCard(3);
+        if (noGame == NoGame::ShownAllBeforeTheFirstDeal)
+            Form1->BitBtn2->click();
         break;
     case NoGame::FailedInChooser:
         answers.Then(ChooseSeries("TOM")).Then(CloseMessage()).Then(CancelChooser());

@@ -1,6 +1,8 @@
-// Draws the game's picture series: one folder per series, each with 24 bitmaps.
-// bil1..bil12 are twelve pictures at 100x100; bil13..bil24 are the same pictures, in the same
-// order, at 80x80. Each picture is one colour emoji on a light rounded square of its own tint.
+// Draws the game's picture series: one folder per series, each with 24 bitmaps and their copies
+// at twice the pixels. bil1..bil12 are twelve pictures at 100x100; bil13..bil24 are the same
+// pictures, in the same order, at 80x80. bil1@2x..bil24@2x are each drawn anew at twice the
+// size, 200x200 and 160x160, for screens of more than one device pixel to a pixel. Each picture
+// is one colour emoji on a light rounded square of its own tint.
 // navne.txt names the twelve pictures in Danish, one a line in the order bil1..bil12, for a
 // screen reader.
 //
@@ -27,6 +29,7 @@ namespace {
 constexpr int kPicturesPerSeries = 12;
 constexpr int kLargeSize = 100;
 constexpr int kSmallSize = 80;
+constexpr int kDoubleSize = 2;
 
 const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 // The font holds bitmaps drawn for 109 pixels per em; asking for that size keeps them unscaled.
@@ -190,8 +193,8 @@ QImage drawPicture(const QImage& glyph, QRgb tint, int size) {
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
-bool saveBitmap(const QImage& image, const QDir& folder, int number) {
-    const QString path = folder.filePath(CardPictureFileName(number));
+bool saveBitmap(const QImage& image, const QDir& folder, int number, bool doubleSize) {
+    const QString path = folder.filePath(CardPictureFileName(number, doubleSize));
     if (image.save(path, "BMP")) {
         return true;
     }
@@ -221,11 +224,17 @@ bool writeSeries(const Series& series, const QDir& outDir, const QFont& font) {
     for (int p = 0; p < kPicturesPerSeries; ++p) {
         const Picture& picture = series.pictures[p];
         const QImage glyph = renderGlyph(QString::fromUtf8(picture.emoji), font);
-        if (glyph.isNull() ||
-            !saveBitmap(drawPicture(glyph, picture.tint, kLargeSize), folder, p + 1) ||
-            !saveBitmap(drawPicture(glyph, picture.tint, kSmallSize), folder,
-                        p + 1 + kPicturesPerSeries)) {
+        if (glyph.isNull()) {
             return false;
+        }
+        for (const bool doubleSize : {false, true}) {
+            const int scale = doubleSize ? kDoubleSize : 1;
+            if (!saveBitmap(drawPicture(glyph, picture.tint, kLargeSize * scale), folder, p + 1,
+                            doubleSize) ||
+                !saveBitmap(drawPicture(glyph, picture.tint, kSmallSize * scale), folder,
+                            p + 1 + kPicturesPerSeries, doubleSize)) {
+                return false;
+            }
         }
     }
     return saveNames(series, folder);
