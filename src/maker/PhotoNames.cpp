@@ -8,10 +8,6 @@
 
 namespace {
 
-bool IsDigitsOnly(const QString& word) {
-    return std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); });
-}
-
 // Every run of blanks (line ends among them) as one blank, none at the ends.
 QString OneLine(const QString& name) {
     return name.simplified();
@@ -33,10 +29,9 @@ QByteArray CutUtf8(const QString& name, qsizetype bytes) {
 } // namespace
 
 QString NameFromFileName(const QString& path) {
-    static const QRegularExpression separators(QStringLiteral("[\\s_.\\-]+"));
-    QStringList words = QFileInfo(path).completeBaseName().split(separators, Qt::SkipEmptyParts);
-    words.removeIf(IsDigitsOnly);
-    return words.join(u' ');
+    // Digits and separators alike part the words.
+    static const QRegularExpression between(QStringLiteral("[\\s_.\\-\\d]+"));
+    return QFileInfo(path).completeBaseName().split(between, Qt::SkipEmptyParts).join(u' ');
 }
 
 qsizetype LongestPictureNameBytes() {

@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{"Æbletræet_i__Ølstykke.webp", "Æbletræet i Ølstykke"},
         FileNameCase{"2019-07-01 14.22.33.jpg", ""},
         FileNameCase{"PXL_20230611_141255123.MP.jpg", "PXL MP"},
-        FileNameCase{"bil2go.jpg", "bil2go"}, FileNameCase{"uden endelse", "uden endelse"},
+        FileNameCase{"DSC01234.JPG", "DSC"}, FileNameCase{"foto12.jpg", "foto"},
+        FileNameCase{"4x4-bilen.jpg", "x bilen"}, FileNameCase{"uden endelse", "uden endelse"},
         FileNameCase{"mappe.1/foto.jpg", "foto"}, FileNameCase{"linje\nskift.jpg", "linje skift"}));
 
 TEST(PictureNamesText, isReadBackByTheGameNameForName) {
