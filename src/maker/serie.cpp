@@ -173,6 +173,11 @@ TSerieForm::TSerieForm(const QString& programDir)
     };
 }
 
+TSerieForm::~TSerieForm() {
+    // Photos not begun are not wanted any more; the pool waits for those being read.
+    m_photoReaders.clear();
+}
+
 void TSerieForm::ConnectSlot(int index) {
     PhotoSlot* slot = Slots[index];
     ConnectGuarded(slot, &PhotoSlot::Focused, this, [this, index] { m_current = index; });
@@ -231,7 +236,7 @@ void TSerieForm::LoadPhotoInto(int index, const QString& path) {
                        watcher->deleteLater();
                        PhotoLoaded(index, loading, path, watcher->result());
                    });
-    watcher->setFuture(QtConcurrent::run(LoadPhoto, path, kPreviewShorterSide));
+    watcher->setFuture(QtConcurrent::run(&m_photoReaders, LoadPhoto, path, kPreviewShorterSide));
 }
 
 void TSerieForm::PhotoLoaded(int index, int loading, const QString& path,

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <array>
@@ -23,6 +24,7 @@ class TSerieForm : public QWidget {
 public:
     // `programDir` is the program folder, ending with '/'.
     explicit TSerieForm(const QString& programDir);
+    ~TSerieForm() override;
 
     QLineEdit* NameEdit = nullptr;
     std::array<PhotoSlot*, 12> Slots{};
@@ -79,6 +81,9 @@ private:
     const QString m_programDir;
     int m_current = 0;
     QString m_photoFolder; // where the file dialog opens next
+    // Not Qt's shared pool: painting shares out large fills to that one, and would wait for the
+    // photos there.
+    QThreadPool m_photoReaders;
     // Counts the photos each slot was given, so a photo read after it was replaced is dropped.
     std::array<int, 12> m_loadings{};
     QStringList m_problems; // the photos of the last choice that could not be read
