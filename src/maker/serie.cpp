@@ -67,7 +67,9 @@ bool AskToCloseUnsaved(QWidget* parent) {
                     QStringLiteral("Vil du lukke uden at gemme billedserien?"),
                     QMessageBox::NoButton, parent);
     const QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    box.setDefaultButton(box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole));
+    QPushButton* no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
 }
