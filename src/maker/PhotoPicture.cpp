@@ -95,6 +95,42 @@ QImage Opaque(const QImage& image) {
     return opaque;
 }
 
+bool IsRestartOrStandalone(uchar code) {
+    return code == 0x01 || (code >= 0xD0 && code <= 0xD7);
+}
+
+// Whether the JPEG stream in `bytes` goes on to its end-of-image marker. Qt's reader gives a cut
+// short file as a picture whose missing part is grey, and only warns; the segments are walked
+// here by their lengths, so a thumbnail's own end marker inside the EXIF data does not count.
+bool JpegReachesItsEnd(const QByteArray& bytes) {
+    const qsizetype size = bytes.size();
+    const auto at = [&bytes](qsizetype i) { return static_cast<uchar>(bytes[i]); };
+    qsizetype i = 2; // after the start-of-image marker
+    while (true) {
+        // Bytes between segments are tolerated by the decoder; fill bytes precede a marker.
+        while (i < size && at(i) != 0xFF)
+            ++i;
+        while (i < size && at(i) == 0xFF)
+            ++i;
+        if (i >= size)
+            return false;
+        const uchar code = at(i++);
+        if (code == 0xD9)
+            return true;
+        if (IsRestartOrStandalone(code))
+            continue;
+        if (i + 2 > size)
+            return false;
+        i += (at(i) << 8) | at(i + 1);
+        if (code != 0xDA)
+            continue;
+        // After a start of scan, the coded data runs to the next marker; FF 00 is a data byte.
+        while (i + 1 < size &&
+               !(at(i) == 0xFF && at(i + 1) != 0x00 && !IsRestartOrStandalone(at(i + 1))))
+            ++i;
+    }
+}
+
 } // namespace
 
 LoadedPhoto LoadPhoto(const QString& path, int shorterSideNeeded) {
@@ -118,6 +154,8 @@ LoadedPhoto LoadPhoto(const QString& path, int shorterSideNeeded) {
             reader.setQuality(25);
         }
     }
+    if (reader.format() == "jpeg" && !JpegReachesItsEnd(read.bytes))
+        return {{}, QStringLiteral("billedet er ikke helt, filen slutter for tidligt")};
     QImage image = reader.read();
     if (image.isNull())
         return {{}, QStringLiteral("filen er ikke et billede, programmet kan læse")};

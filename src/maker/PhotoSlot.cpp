@@ -29,6 +29,10 @@ QSize PhotoSlot::sizeHint() const {
     return {kPictureSide + 2 * kFrame, kPictureSide + 2 * kFrame};
 }
 
+void PhotoSlot::SetLoading(const QString& path) {
+    SetPhoto(path, QImage());
+}
+
 void PhotoSlot::SetPhoto(const QString& path, const QImage& preview) {
     m_path = path;
     m_preview = preview;
@@ -53,7 +57,10 @@ void PhotoSlot::SetCut(const SquareCut& cut) {
 }
 
 void PhotoSlot::UpdateAccessibleName() {
-    const QString content = IsEmpty() ? QStringLiteral("tom") : QFileInfo(m_path).fileName();
+    const QString file = QFileInfo(m_path).fileName();
+    const QString content = IsEmpty()     ? QStringLiteral("tom")
+                            : IsLoading() ? QStringLiteral("henter %1").arg(file)
+                                          : file;
     setAccessibleName(QStringLiteral("Billede %1: %2").arg(m_number).arg(content));
 }
 
@@ -73,6 +80,12 @@ void PhotoSlot::paintEvent(QPaintEvent*) {
         painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1\nTom").arg(m_number));
         return;
     }
+    if (IsLoading()) {
+        painter.fillRect(area, QBrush(colours.color(QPalette::Mid), Qt::Dense5Pattern));
+        painter.setPen(colours.color(QPalette::Text));
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1\nHenter…").arg(m_number));
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(area), m_preview, CutArea(m_preview.size(), m_cut));
 }
@@ -83,7 +96,7 @@ void PhotoSlot::mousePressEvent(QMouseEvent* event) {
 }
 
 void PhotoSlot::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton) || IsEmpty())
+    if (!(event->buttons() & Qt::LeftButton) || m_preview.isNull())
         return;
     const QPoint moved = event->position().toPoint() - m_dragFrom;
     m_dragFrom = event->position().toPoint();
@@ -143,7 +156,7 @@ void PhotoSlot::focusInEvent(QFocusEvent* event) {
 }
 
 void PhotoSlot::MoveCut(double right, double down) {
-    if (IsEmpty())
+    if (m_preview.isNull())
         return;
     const QRectF area = CutArea(m_preview.size(), m_cut);
     SquareCut moved = m_cut;
@@ -153,7 +166,7 @@ void PhotoSlot::MoveCut(double right, double down) {
 }
 
 void PhotoSlot::ScaleCut(double factor) {
-    if (IsEmpty())
+    if (m_preview.isNull())
         return;
     SquareCut scaled = m_cut;
     scaled.side *= factor;

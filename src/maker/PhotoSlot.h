@@ -15,11 +15,14 @@ public:
     // `number` is the picture's number, 1..12.
     PhotoSlot(int number, QWidget* parent);
 
+    // The photo at `path` is being read: the slot shows a busy mark until SetPhoto or Clear.
+    void SetLoading(const QString& path);
     // `preview` is the photo upright at any size; the cut starts at the centre square.
     void SetPhoto(const QString& path, const QImage& preview);
     void Clear();
 
     bool IsEmpty() const { return m_path.isEmpty(); }
+    bool IsLoading() const { return !IsEmpty() && m_preview.isNull(); }
     QString PhotoPath() const { return m_path; }
     SquareCut Cut() const { return m_cut; }
     void SetCut(const SquareCut& cut);

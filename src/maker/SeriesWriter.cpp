@@ -1,6 +1,8 @@
 #include "maker/SeriesWriter.h"
 
+#include "maker/PhotoNames.h"
 #include "maker/SeriesName.h"
+#include "series/PictureNames.h"
 #include "series/SeriesFolders.h"
 
 #include <QBuffer>
@@ -8,13 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,45 +28,120 @@ QString SystemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Writes `picture` as a 24-bit bitmap, checking every step, so a full disk shows here.
-QString WriteBitmap(const QImage& picture, const QString& path) {
+// Why nothing can be written in `folder`, in Danish, from the error number of the step that
+// failed: a full disk and a write-protected folder are the player's to mend, and say so.
+QString FolderProblem(int error, const QString& folder) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Der er ikke plads nok på disken til billedserien i mappen %1.")
+            .arg(folder);
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Mappen %1 er skrivebeskyttet, så billedserien kan ikke gemmes der.")
+            .arg(folder);
+    default:
+        return QStringLiteral("Kan ikke gemme billedserien i mappen %1: %2.")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+// Writes `bytes` as the new file `path`; the error number of the step that failed, or 0.
+int WriteNewFile(const QString& path, const QByteArray& bytes) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(fd, bytes.constData() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0) {
+            const int error = step < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return error;
+        }
+        written += step;
+    }
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+QByteArray BitmapBytes(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "BMP").write(picture))
-        return QStringLiteral("billedet kunne ikke omsættes til BMP");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        return file.errorString();
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return {};
+    QImageWriter(&buffer, "BMP").write(picture);
+    return bytes;
 }
 
-QString PicturePath(const QString& folder, int fileNumber) {
-    return folder + u'/' + CardPictureFileName(fileNumber);
-}
+struct PictureFile {
+    int fileNumber; // 1..24
+    int side;
+    bool doubleSize;
+};
 
-// Photo `number` (1..12) as its two pictures in `folder`; the error in Danish, or empty.
-QString WritePhotoPictures(const QString& folder, int number, const PhotoChoice& photo) {
+// Photo `number` (1..12) as its pictures in `folder`, each cut from the photo at its own size;
+// the error in Danish, or empty. `place` is the folder the series goes into, named when the
+// disk fails.
+QString WritePhotoPictures(const QString& folder, const QString& place, int number,
+                           const PhotoChoice& photo) {
     const LoadedPhoto loaded =
-        LoadPhoto(photo.path, ShorterSideNeeded(photo.cut, kLargePictureSide));
+        LoadPhoto(photo.path, ShorterSideNeeded(photo.cut, 2 * kLargePictureSide));
     if (loaded.image.isNull())
         return QStringLiteral("Billede %1 (%2) kan ikke bruges: %3.")
             .arg(number)
             .arg(photo.path, loaded.error);
-    const std::pair<int, int> pictures[] = {{number, kLargePictureSide},
-                                            {number + kPhotosPerSeries, kSmallPictureSide}};
-    for (const auto& [fileNumber, side] : pictures) {
-        const QString path = PicturePath(folder, fileNumber);
-        const QString error = WriteBitmap(CardPicture(loaded.image, photo.cut, side), path);
-        if (!error.isEmpty())
-            return QStringLiteral("Kan ikke skrive %1 (fra %2): %3.")
-                .arg(CardPictureFileName(fileNumber), photo.path, error);
+    const int small = number + kPhotosPerSeries;
+    const PictureFile pictures[] = {{number, kLargePictureSide, false},
+                                    {small, kSmallPictureSide, false},
+                                    {number, 2 * kLargePictureSide, true},
+                                    {small, 2 * kSmallPictureSide, true}};
+    for (const PictureFile& picture : pictures) {
+        const QByteArray bytes = BitmapBytes(CardPicture(loaded.image, photo.cut, picture.side));
+        const QString path =
+            folder + u'/' + CardPictureFileName(picture.fileNumber, picture.doubleSize);
+        if (const int error = WriteNewFile(path, bytes); error != 0)
+            return FolderProblem(error, place);
     }
     return {};
 }
+
+QString WriteNames(const QString& folder, const QString& place, const QList<PhotoChoice>& photos) {
+    QStringList names;
+    for (const PhotoChoice& photo : photos)
+        names << photo.name;
+    const QString path = folder + u'/' + QString::fromLatin1(kPictureNamesFile);
+    const int error = WriteNewFile(path, PictureNamesText(names));
+    return error == 0 ? QString() : FolderProblem(error, place);
+}
+
+// A hidden folder in `dir` that removes itself with what it holds when it goes out of scope,
+// unless it was moved away; the chooser never lists a half-written series.
+class FreshFolder {
+public:
+    explicit FreshFolder(const QString& dir) {
+        QByteArray name = QFile::encodeName(dir + QStringLiteral("/.kavoli-serie-XXXXXX"));
+        if (::mkdtemp(name.data()))
+            m_path = QFile::decodeName(name);
+        else
+            m_error = errno;
+    }
+    ~FreshFolder() {
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
+    }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+
+    const QString& Path() const { return m_path; }
+    int Error() const { return m_error; }
+
+private:
+    QString m_path;
+    int m_error = 0;
+};
 
 // A fresh folder gets the permissions the user's umask gives, not the temporary folder's 0700.
 void GiveUsualPermissions(const QString& folder) {
@@ -140,22 +217,23 @@ SeriesWriteResult WriteSeries(const QString& programDir, const QString& name,
     if (!replacing && targetInfo.exists())
         return Failure(QStringLiteral("Der findes allerede en fil ved navn %1.").arg(target));
 
-    // Hidden, so the chooser never lists a half-written series.
-    QTemporaryDir fresh(dir.absoluteFilePath(QStringLiteral(".kavoli-serie-XXXXXX")));
-    if (!fresh.isValid())
-        return Failure(QStringLiteral("Kan ikke lave en mappe i %1: %2.")
-                           .arg(dir.absolutePath(), fresh.errorString()));
+    const QString place = dir.absolutePath();
+    const FreshFolder fresh(place);
+    if (fresh.Path().isEmpty())
+        return Failure(FolderProblem(fresh.Error(), place));
     for (int number = 1; number <= kPhotosPerSeries; ++number) {
-        const QString error = WritePhotoPictures(fresh.path(), number, photos[number - 1]);
+        const QString error = WritePhotoPictures(fresh.Path(), place, number, photos[number - 1]);
         if (!error.isEmpty())
             return Failure(error);
         if (photoDone)
             photoDone(number);
     }
-    GiveUsualPermissions(fresh.path());
-    if (const QString error = PutInPlace(fresh.path(), target, replacing); !error.isEmpty())
+    if (const QString error = WriteNames(fresh.Path(), place, photos); !error.isEmpty())
+        return Failure(error);
+    GiveUsualPermissions(fresh.Path());
+    if (const QString error = PutInPlace(fresh.Path(), target, replacing); !error.isEmpty())
         return Failure(
             QStringLiteral("Kan ikke gemme billedserien som %1: %2.").arg(target, error));
-    // The temporary folder's name now holds the old series, if any; it goes with `fresh`.
+    // The hidden folder's name now holds the old series, if any; it goes with `fresh`.
     return {target, {}};
 }

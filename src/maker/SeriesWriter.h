@@ -8,8 +8,9 @@
 #include <functional>
 
 // Writes a picture series folder from twelve photos: bil1.bmp..bil12.bmp at 100x100 and
-// bil13.bmp..bil24.bmp at 80x80, picture n and n + 12 from photo n. The folder appears whole or
-// not at all: it is written as a hidden folder beside its place and renamed into place at the end.
+// bil13.bmp..bil24.bmp at 80x80, picture n and n + 12 from photo n, each also at twice the pixels
+// (bil1@2x.bmp..), and the pictures' names in navne.txt. The folder appears whole or not at all:
+// it is written as a hidden folder beside its place and renamed into place at the end.
 
 constexpr int kPhotosPerSeries = 12;
 constexpr int kLargePictureSide = 100;
@@ -18,6 +19,9 @@ constexpr int kSmallPictureSide = 80;
 struct PhotoChoice {
     QString path;
     SquareCut cut;
+    QString name; // what the photo shows, for a screen reader; may be empty
+
+    bool operator==(const PhotoChoice&) const = default;
 };
 
 enum class ExistingSeries { Refuse, Replace };

@@ -1,12 +1,18 @@
 // kavoli-serie: makes a picture series for Kavoli from twelve photos, into the folder beside
 // the program. Without arguments it opens its window; with them it works on the command line.
 
+#include "maker/PhotoNames.h"
 #include "maker/SeriesWriter.h"
 #include "maker/serie.h"
 #include "platform/AppLook.h"
+#include "platform/OutsideFile.h"
+#include "series/PictureNames.h"
 
 #include <QApplication>
+#include <QStringDecoder>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 
@@ -14,21 +20,78 @@ constexpr int kFailed = 1;
 constexpr int kWrongUse = 2;
 
 const char kUsage[] =
-    "Brug: kavoli-serie [--erstat] NAVN BILLEDE1 ... BILLEDE12\n"
+    "Brug: kavoli-serie [TILVALG] NAVN BILLEDE1 ... BILLEDE12\n"
     "Laver billedserien NAVN til Kavoli af tolv billeder, i mappen ved siden af programmet.\n"
-    "  --erstat   erstat en billedserie, der allerede har det navn\n"
+    "Hvert billede skæres til sit midterste kvadrat.\n"
+    "\n"
+    "  --erstat          erstat en billedserie, der allerede har det navn\n"
+    "  --navne LISTE     hvad billederne viser, adskilt af komma, i billedernes orden:\n"
+    "                    \"Mormor,Hunden Bob,...\"\n"
+    "  --navne-fil FIL   hvad billederne viser, et navn på hver linje (UTF-8)\n"
+    "  -h, --help        vis denne hjælp\n"
+    "\n"
+    "Uden navne får billederne navn efter deres filer (\"mormor-2019.jpg\" bliver \"mormor\");\n"
+    "et tomt navn gør det samme. Skærmlæseren siger navnene i spillet.\n"
     "Uden argumenter åbner vinduet \"Ny billedserie\".\n";
+
+// Where new series go: the program's own folder, ending with '/'.
+QString SeriesPlace() {
+    return QCoreApplication::applicationDirPath() + u'/';
+}
+
+// The names file given with --navne-fil: UTF-8, one name a line.
+std::optional<QStringList> ReadNamesFile(const QString& path, QString* problem) {
+    const OutsideFileRead file = ReadOutsideFile(path, kPictureNamesMaxBytes * 16);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = file.Ok() ? utf8.decode(file.bytes) : QString();
+    if (!file.Ok() || utf8.hasError()) {
+        *problem = QStringLiteral("Navnefilen %1 kan ikke læses som tekst i UTF-8.").arg(path);
+        return std::nullopt;
+    }
+    QStringList lines = text.split(u'\n');
+    // A line end closes the last line; it starts none.
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The pictures' names: those given, or where one is empty, the photo file's.
+QString NamePhotos(QList<PhotoChoice>& photos, const QStringList& names) {
+    if (!names.isEmpty() && names.size() != photos.size())
+        return QStringLiteral("Der er %1 navne til %2 billeder.")
+            .arg(names.size())
+            .arg(photos.size());
+    for (qsizetype n = 0; n < photos.size(); ++n) {
+        const QString given = names.value(n).trimmed();
+        photos[n].name = given.isEmpty() ? NameFromFileName(photos[n].path) : given;
+    }
+    return {};
+}
 
 int RunCommandLine(QStringList arguments) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     ExistingSeries existing = ExistingSeries::Refuse;
+    QStringList names;
     while (!arguments.isEmpty() && arguments.first().startsWith(u'-')) {
         const QString option = arguments.takeFirst();
         if (option == u"--")
             break;
         if (option == u"--erstat") {
             existing = ExistingSeries::Replace;
+        } else if ((option == u"--navne" || option == u"--navne-fil") && arguments.isEmpty()) {
+            err << "kavoli-serie: " << option << " mangler sin værdi\n" << kUsage;
+            return kWrongUse;
+        } else if (option == u"--navne") {
+            names = arguments.takeFirst().split(u',');
+        } else if (option == u"--navne-fil") {
+            QString problem;
+            const std::optional<QStringList> read = ReadNamesFile(arguments.takeFirst(), &problem);
+            if (!read) {
+                err << "kavoli-serie: " << problem << "\n";
+                return kFailed;
+            }
+            names = *read;
         } else if (option == u"-h" || option == u"--help" || option == u"--hjælp") {
             out << kUsage;
             return 0;
@@ -44,8 +107,14 @@ int RunCommandLine(QStringList arguments) {
     const QString name = arguments.takeFirst();
     QList<PhotoChoice> photos;
     for (const QString& path : arguments)
-        photos.append({path, SquareCut{}});
-    const QString programDir = QCoreApplication::applicationDirPath() + u'/';
+        photos.append({path, SquareCut{}, {}});
+    if (photos.size() == kPhotosPerSeries) {
+        if (const QString problem = NamePhotos(photos, names); !problem.isEmpty()) {
+            err << "kavoli-serie: " << problem << "\n";
+            return kWrongUse;
+        }
+    }
+    const QString programDir = SeriesPlace();
     const SeriesWriteResult result = WriteSeries(programDir, name, photos, existing);
     if (!result.Ok()) {
         err << "kavoli-serie: " << result.error << "\n";
@@ -68,7 +137,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     ApplyAppLook(app);
-    TSerieForm window(QCoreApplication::applicationDirPath() + u'/');
+    TSerieForm window(SeriesPlace());
     window.show();
     CentreOnScreen(&window);
     return app.exec();

@@ -1,14 +1,17 @@
 #include "maker/serie.h"
 
+#include "maker/PhotoNames.h"
 #include "maker/PhotoSlot.h"
-#include "maker/SeriesWriter.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -18,7 +21,9 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -33,16 +38,40 @@ QString PhotoFilter() {
     return QStringLiteral("Billeder (%1)").arg(patterns.join(u' '));
 }
 
-// Qt's own file dialog in Danish; a desktop's dialog speaks the desktop's language.
-QStringList AskForPhotoFiles(QWidget* parent, bool several) {
-    QFileDialog dialog(parent, QStringLiteral("Vælg billeder"), QString(), PhotoFilter());
+// The player's pictures folder, or the home folder where there is none.
+QString PicturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+// The desktop's own file dialog where it has one; Qt's, in Danish, elsewhere. It opens in
+// `folder` and leaves there the folder of the photos chosen.
+QStringList AskForPhotoFiles(QWidget* parent, bool several, QString& folder) {
+    QFileDialog dialog(parent, QStringLiteral("Vælg billeder"), folder, PhotoFilter());
     dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Åbn"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Fortryd"));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        folder = QFileInfo(chosen.first()).absolutePath();
+    return chosen;
+}
+
+bool AskToCloseUnsaved(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, parent->windowTitle(),
+                    QStringLiteral("Vil du lukke uden at gemme billedserien?"),
+                    QMessageBox::NoButton, parent);
+    const QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QStringList LocalFiles(const QMimeData* data) {
@@ -57,7 +86,8 @@ QStringList LocalFiles(const QMimeData* data) {
 } // namespace
 
 TSerieForm::TSerieForm(const QString& programDir)
-    : m_programDir(programDir) {
+    : m_programDir(programDir)
+    , m_photoFolder(PicturesFolder()) {
     setWindowTitle(QStringLiteral("Ny billedserie"));
     setAcceptDrops(true);
 
@@ -75,10 +105,19 @@ TSerieForm::TSerieForm(const QString& programDir)
         this);
     help->setWordWrap(true);
 
+    // Each row of photos has their name fields under it.
     auto* grid = new QGridLayout;
     for (int index = 0; index < kPhotosPerSeries; ++index) {
+        const int row = 2 * (index / kSlotColumns);
         Slots[index] = new PhotoSlot(index + 1, this);
-        grid->addWidget(Slots[index], index / kSlotColumns, index % kSlotColumns);
+        grid->addWidget(Slots[index], row, index % kSlotColumns);
+        QLineEdit* pictureName = new QLineEdit(this);
+        pictureName->setPlaceholderText(QStringLiteral("Hvad viser billedet?"));
+        pictureName->setToolTip(pictureName->placeholderText());
+        pictureName->setAccessibleName(QStringLiteral("Hvad viser billede %1?").arg(index + 1));
+        pictureName->setMaximumWidth(Slots[index]->sizeHint().width());
+        PictureNameEdits[index] = pictureName;
+        grid->addWidget(pictureName, row + 1, index % kSlotColumns);
         ConnectSlot(index);
     }
 
@@ -121,7 +160,8 @@ TSerieForm::TSerieForm(const QString& programDir)
     layout->addWidget(StatusLabel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    AskForPhotos = [this](bool several) { return AskForPhotoFiles(this, several); };
+    AskForPhotos = [this](bool several) { return AskForPhotoFiles(this, several, m_photoFolder); };
+    AskToClose = [this] { return AskToCloseUnsaved(this); };
     AskToReplace = [this](const QString& folder) {
         QMessageBox box(
             QMessageBox::Question, windowTitle(),
@@ -133,6 +173,11 @@ TSerieForm::TSerieForm(const QString& programDir)
         box.exec();
         return box.clickedButton() == replace;
     };
+}
+
+TSerieForm::~TSerieForm() {
+    // Photos not begun are not wanted any more; the pool waits for those being read.
+    m_photoReaders.clear();
 }
 
 void TSerieForm::ConnectSlot(int index) {
@@ -153,38 +198,90 @@ void TSerieForm::ShowStatus(const QString& text, bool failure) {
     StatusLabel->setText(text);
 }
 
+void TSerieForm::ShowProblem(const QString& problem) {
+    m_problems << problem;
+    ShowStatus(m_problems.join(u'\n'), true);
+}
+
 void TSerieForm::AddPhotos(const QStringList& paths) {
-    QStringList problems;
+    m_problems.clear();
+    ShowStatus(QString(), false);
     int index = 0;
     qsizetype added = 0;
     for (const QString& path : paths) {
         while (index < kPhotosPerSeries && !Slots[index]->IsEmpty())
             ++index;
         if (index == kPhotosPerSeries) {
-            problems << QStringLiteral("Der er kun plads til %1 billeder; %2 kom ikke med.")
+            ShowProblem(QStringLiteral("Der er kun plads til %1 billeder; %2 kom ikke med.")
                             .arg(kPhotosPerSeries)
-                            .arg(paths.size() - added);
+                            .arg(paths.size() - added));
             break;
         }
-        const LoadedPhoto photo = LoadPhoto(path, kPreviewShorterSide);
-        if (photo.image.isNull()) {
-            problems << QStringLiteral("%1: %2.").arg(path, photo.error);
-        } else {
-            Slots[index]->SetPhoto(path, photo.image);
-        }
+        LoadPhotoInto(index, path);
         ++added;
     }
-    ShowStatus(problems.join(u'\n'), !problems.isEmpty());
 }
 
 void TSerieForm::SetPhoto(int index, const QString& path) {
-    const LoadedPhoto photo = LoadPhoto(path, kPreviewShorterSide);
+    m_problems.clear();
+    ShowStatus(QString(), false);
+    LoadPhotoInto(index, path);
+}
+
+void TSerieForm::LoadPhotoInto(int index, const QString& path) {
+    SuggestPictureName(index, Slots[index]->PhotoPath(), path);
+    Slots[index]->SetLoading(path);
+    const int loading = ++m_loadings[index];
+    auto* watcher = new QFutureWatcher<LoadedPhoto>(this);
+    ConnectGuarded(watcher, &QFutureWatcher<LoadedPhoto>::finished, this,
+                   [this, watcher, index, loading, path] {
+                       watcher->deleteLater();
+                       PhotoLoaded(index, loading, path, watcher->result());
+                   });
+    watcher->setFuture(QtConcurrent::run(&m_photoReaders, LoadPhoto, path, kPreviewShorterSide));
+}
+
+void TSerieForm::PhotoLoaded(int index, int loading, const QString& path,
+                             const LoadedPhoto& photo) {
+    // The slot was given another photo, or emptied, while this one was read.
+    if (loading != m_loadings[index])
+        return;
     if (photo.image.isNull()) {
-        ShowStatus(QStringLiteral("%1: %2.").arg(path, photo.error), true);
+        SuggestPictureName(index, path, QString());
+        Slots[index]->Clear();
+        ShowProblem(QStringLiteral("%1: %2.").arg(path, photo.error));
         return;
     }
     Slots[index]->SetPhoto(path, photo.image);
-    ShowStatus(QString(), false);
+}
+
+void TSerieForm::SuggestPictureName(int index, const QString& oldPath, const QString& newPath) {
+    QLineEdit* edit = PictureNameEdits[index];
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty() || (!oldPath.isEmpty() && text == NameFromFileName(oldPath)))
+        edit->setText(newPath.isEmpty() ? QString() : NameFromFileName(newPath));
+}
+
+bool TSerieForm::IsLoading() const {
+    return std::any_of(Slots.cbegin(), Slots.cend(),
+                       [](const PhotoSlot* slot) { return slot->IsLoading(); });
+}
+
+QList<PhotoChoice> TSerieForm::Choices() const {
+    QList<PhotoChoice> photos;
+    for (int index = 0; index < kPhotosPerSeries; ++index) {
+        const PhotoSlot* slot = Slots[index];
+        if (!slot->IsEmpty())
+            photos.append(
+                {slot->PhotoPath(), slot->Cut(), PictureNameEdits[index]->text().trimmed()});
+    }
+    return photos;
+}
+
+bool TSerieForm::HasUnsavedPhotos() const {
+    const QList<PhotoChoice> photos = Choices();
+    return !photos.isEmpty() &&
+           (photos != m_savedChoices || NameEdit->text().trimmed() != m_savedName);
 }
 
 void TSerieForm::AddButtonClick() {
@@ -199,17 +296,19 @@ void TSerieForm::ReplaceButtonClick() {
 }
 
 void TSerieForm::RemoveButtonClick() {
+    SuggestPictureName(m_current, Slots[m_current]->PhotoPath(), QString());
+    ++m_loadings[m_current];
     Slots[m_current]->Clear();
     Slots[m_current]->setFocus();
 }
 
 void TSerieForm::SaveButtonClick() {
-    const QString name = NameEdit->text().trimmed();
-    QList<PhotoChoice> photos;
-    for (const PhotoSlot* slot : Slots) {
-        if (!slot->IsEmpty())
-            photos.append({slot->PhotoPath(), slot->Cut()});
+    if (IsLoading()) {
+        ShowStatus(QStringLiteral("Vent, til alle billeder er hentet."), true);
+        return;
     }
+    const QString name = NameEdit->text().trimmed();
+    const QList<PhotoChoice> photos = Choices();
     ExistingSeries existing = ExistingSeries::Refuse;
     const QString existingFolder = ExistingSeriesFolder(m_programDir, name);
     if (!name.isEmpty() && !existingFolder.isEmpty() && photos.size() == kPhotosPerSeries) {
@@ -231,10 +330,29 @@ void TSerieForm::SaveButtonClick() {
     if (hadFocus)
         SaveButton->setFocus();
     SaveProgress->setValue(0);
-    if (result.Ok())
-        ShowStatus(QStringLiteral("Billedserien er gemt i %1.").arg(result.folder), false);
-    else
+    if (!result.Ok()) {
         ShowStatus(result.error, true);
+        return;
+    }
+    m_savedName = name;
+    m_savedChoices = photos;
+    ShowStatus(QStringLiteral("Billedserien er gemt i %1.").arg(result.folder), false);
+}
+
+void TSerieForm::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the window as its close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TSerieForm::closeEvent(QCloseEvent* event) {
+    if (HasUnsavedPhotos() && !AskToClose())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TSerieForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end run of the series maker: kavoli-serie turns twelve photos into a series on the
-# command line, and the real game under Xvfb deals it: the only series, chosen with Enter; the
-# first card turned shows one of the photos.
+# command line, with each picture at twice the pixels too and the names given by --navne, and the
+# real game under Xvfb deals it: the only series, chosen with Enter; the first card turned shows
+# one of the photos.
 # Usage: photo_series.sh GAME_DIR   (the built program folder, e.g. build/game)
 # Screenshots go to ./e2e_photo_series/ in the working folder (ctest: build/tests).
 set -euo pipefail
@@ -21,7 +22,7 @@ end_game() {
     fail "the sanitizer reported an error"
 }
 
-for tool in Xvfb xauth mcookie xdotool import convert; do
+for tool in Xvfb xauth mcookie xdotool import convert identify; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
 done
 [[ -x $game_dir/kavoli && -x $game_dir/kavoli-serie ]] || fail "no kavoli and kavoli-serie in $game_dir"
@@ -44,6 +45,10 @@ for i in "${!colours[@]}"; do
   photos+=("$photo")
 done
 
+"$work/game/kavoli-serie" --help >"$work/serie.log" 2>&1 || fail "kavoli-serie --help failed"
+grep -q "^Brug: kavoli-serie" "$work/serie.log" && grep -q -- "--navne LISTE" "$work/serie.log" ||
+  fail "kavoli-serie --help gives no Danish usage: $(cat "$work/serie.log")"
+
 # Eleven photos are refused, and nothing is written.
 if "$work/game/kavoli-serie" Familie "${photos[@]:1}" >"$work/serie.log" 2>&1; then
   fail "kavoli-serie made a series of eleven photos"
@@ -51,12 +56,20 @@ fi
 grep -q "præcis 12 billeder, ikke 11" "$work/serie.log" || fail "no clear message for eleven photos"
 [[ ! -e $work/game/Familie ]] || fail "eleven photos left a folder behind"
 
-"$work/game/kavoli-serie" Familie "${photos[@]}" >"$work/serie.log" 2>&1 ||
-  fail "kavoli-serie failed on twelve photos"
+# Two names given, the other ten left empty: those come from the files' names.
+"$work/game/kavoli-serie" --navne "Mormor,Hunden Bob,,,,,,,,,," Familie "${photos[@]}" \
+  >"$work/serie.log" 2>&1 || fail "kavoli-serie failed on twelve photos"
 grep -qF "$work/game/Familie" "$work/serie.log" || fail "kavoli-serie did not say where it wrote"
 for n in {1..24}; do
   [[ -f $work/game/Familie/bil$n.bmp ]] || fail "no bil$n.bmp in the new series"
+  [[ -f $work/game/Familie/bil$n@2x.bmp ]] || fail "no bil$n@2x.bmp in the new series"
 done
+[[ $(identify -format '%wx%h' "$work/game/Familie/bil1@2x.bmp") == 200x200 &&
+   $(identify -format '%wx%h' "$work/game/Familie/bil13@2x.bmp") == 160x160 ]] ||
+  fail "the pictures at twice the pixels are not 200x200 and 160x160"
+printf -v want '%s\n' "Mormor" "Hunden Bob" foto foto foto foto foto foto foto foto foto foto
+[[ $(cat "$work/game/Familie/navne.txt"; echo .) == "$want." ]] ||
+  fail "navne.txt holds $(cat "$work/game/Familie/navne.txt")"
 echo "kavoli-serie: $(cat "$work/serie.log")"
 
 open_private_display

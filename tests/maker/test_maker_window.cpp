@@ -33,11 +33,18 @@ private slots:
     void existingSeriesIsReplacedOnlyWhenThePlayerSaysSo_data();
     void existingSeriesIsReplacedOnlyWhenThePlayerSaysSo();
     void fileDialogPutsThePhotoIntoTheSlot();
+    void fileDialogOpensInThePicturesFolderThenInTheLastOne();
+    void photosLoadBehindABusyMark();
+    void picturesAreNamedFromTheirFilesAndSaved();
+    void closingWithUnsavedPhotosAsks_data();
+    void closingWithUnsavedPhotosAsks();
 
 private:
     // Photo n: its left half red, its right half blue, 400x200.
-    QString WritePhoto(int n);
+    QString WritePhoto(int n, const QString& fileName = {});
     QStringList WriteTwelvePhotos();
+    // Adds the photos by "Tilføj billeder…" and waits until every slot has read its photo.
+    void AddAndWait(const QStringList& photos);
     void DragPhoto(PhotoSlot* slot, QPoint by);
     QImage SavedPicture(int file) const;
 
@@ -68,14 +75,21 @@ void TestMakerWindow::cleanup() {
     m_program.reset();
 }
 
-QString TestMakerWindow::WritePhoto(int n) {
+QString TestMakerWindow::WritePhoto(int n, const QString& fileName) {
     QImage photo(400, 200, QImage::Format_RGB32);
     photo.fill(Qt::blue);
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width() / 2; ++x)
             photo.setPixel(x, y, qRgb(255, 0, 0));
-    const QString path = m_photos->filePath(QStringLiteral("foto%1.jpg").arg(n));
+    const QString path =
+        m_photos->filePath(fileName.isEmpty() ? QStringLiteral("foto%1.jpg").arg(n) : fileName);
     return WriteFile(path, JpegBytes(photo)) ? path : QString();
+}
+
+void TestMakerWindow::AddAndWait(const QStringList& photos) {
+    m_asked = photos;
+    QTest::mouseClick(m_window->AddButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->IsLoading());
 }
 
 QStringList TestMakerWindow::WriteTwelvePhotos() {
@@ -104,8 +118,7 @@ QImage TestMakerWindow::SavedPicture(int file) const {
 }
 
 void TestMakerWindow::savesTwelvePhotosWithAMovedCut() {
-    m_asked = WriteTwelvePhotos();
-    QTest::mouseClick(m_window->AddButton, Qt::LeftButton);
+    AddAndWait(WriteTwelvePhotos());
     for (const PhotoSlot* slot : m_window->Slots)
         QVERIFY(!slot->IsEmpty());
 
@@ -133,8 +146,7 @@ void TestMakerWindow::savesTwelvePhotosWithAMovedCut() {
 }
 
 void TestMakerWindow::keyboardMovesTheCutAndChangesThePhoto() {
-    m_asked = {WritePhoto(1)};
-    QTest::mouseClick(m_window->AddButton, Qt::LeftButton);
+    AddAndWait({WritePhoto(1)});
     PhotoSlot* slot = m_window->Slots[0];
 
     // From the name field, Tab goes to the first slot.
@@ -155,14 +167,13 @@ void TestMakerWindow::keyboardMovesTheCutAndChangesThePhoto() {
     m_asked = {WritePhoto(2)};
     QTest::keyClick(slot, Qt::Key_Space);
     QCOMPARE(slot->PhotoPath(), m_photos->filePath(QStringLiteral("foto2.jpg")));
-    QCOMPARE(slot->accessibleName(), QStringLiteral("Billede 1: foto2.jpg"));
+    QTRY_COMPARE(slot->accessibleName(), QStringLiteral("Billede 1: foto2.jpg"));
 }
 
 void TestMakerWindow::tooFewPhotosAreNotSaved() {
     QStringList photos = WriteTwelvePhotos();
     photos.removeLast();
-    m_asked = photos;
-    QTest::mouseClick(m_window->AddButton, Qt::LeftButton);
+    AddAndWait(photos);
     m_window->NameEdit->setText(QStringLiteral("Familie"));
     QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
     QVERIFY2(m_window->StatusLabel->text().contains(QStringLiteral("ikke 11")),
@@ -214,8 +225,7 @@ void TestMakerWindow::existingSeriesIsReplacedOnlyWhenThePlayerSaysSo() {
     QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("Familie")));
     QVERIFY(WriteFile(m_program->filePath(QStringLiteral("Familie/bil1.bmp")), "old"));
     m_window->AskToReplace = m_realAskToReplace;
-    m_asked = WriteTwelvePhotos();
-    QTest::mouseClick(m_window->AddButton, Qt::LeftButton);
+    AddAndWait(WriteTwelvePhotos());
     m_window->NameEdit->setText(QStringLiteral("familie"));
 
     ModalAnswers answers;
@@ -246,6 +256,139 @@ void TestMakerWindow::fileDialogPutsThePhotoIntoTheSlot() {
     QVERIFY(answers.AllGiven());
     QVERIFY2(answers.Unanswered.isEmpty(), qPrintable(answers.Unanswered.join(u',')));
     QCOMPARE(m_window->Slots[4]->PhotoPath(), photo);
+}
+
+void TestMakerWindow::fileDialogOpensInThePicturesFolderThenInTheLastOne() {
+    // The desktop's pictures folder, as a desktop names it in the user's folder settings.
+    QTemporaryDir config;
+    const QString pictures = config.filePath(QStringLiteral("Billeder"));
+    QVERIFY(QDir().mkdir(pictures));
+    QVERIFY(WriteFile(config.filePath(QStringLiteral("user-dirs.dirs")),
+                      "XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n"));
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    m_window = std::make_unique<TSerieForm>(m_program->path() + u'/');
+    qunsetenv("XDG_CONFIG_HOME");
+
+    const QString photo = WritePhoto(1);
+    QStringList openedIn;
+    const auto chooseThePhoto = [&openedIn, &photo](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        openedIn << dialog->directory().absolutePath();
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(fileName);
+        QTest::keyClicks(fileName, photo);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    ModalAnswers answers;
+    answers.Then(chooseThePhoto).Then(chooseThePhoto);
+    m_window->AddButtonClick();
+    QCOMPARE(m_window->Slots[0]->PhotoPath(), photo);
+    m_window->RemoveButtonClick();
+    m_window->AddButtonClick();
+    QVERIFY(answers.AllGiven());
+    QCOMPARE(openedIn, (QStringList{pictures, m_photos->path()}));
+}
+
+void TestMakerWindow::photosLoadBehindABusyMark() {
+    const QString good = WritePhoto(1);
+    const QString notes = m_photos->filePath(QStringLiteral("noter.jpg"));
+    QVERIFY(WriteFile(notes, "no picture here"));
+    m_asked = {good, notes};
+    QTest::mouseClick(m_window->AddButton, Qt::LeftButton);
+    // The click returns before the photos are read: the slots show them as coming.
+    QVERIFY(m_window->Slots[0]->IsLoading());
+    QVERIFY(m_window->Slots[1]->IsLoading());
+    QVERIFY(m_window->Slots[1]->accessibleName().contains(QStringLiteral("henter noter.jpg")));
+    QTRY_VERIFY(!m_window->IsLoading());
+    QVERIFY(!m_window->Slots[0]->IsEmpty());
+    QVERIFY(m_window->Slots[1]->IsEmpty());
+    QCOMPARE(m_window->PictureNameEdits[1]->text(), QString());
+    const QString status = m_window->StatusLabel->text();
+    QVERIFY2(status.contains(notes) && status.contains(QStringLiteral("ikke et billede")),
+             qPrintable(status));
+}
+
+void TestMakerWindow::picturesAreNamedFromTheirFilesAndSaved() {
+    QStringList photos = WriteTwelvePhotos();
+    photos[0] = WritePhoto(1, QStringLiteral("mormor-2019.jpg"));
+    photos[1] = WritePhoto(2, QStringLiteral("IMG_2041.jpg"));
+    AddAndWait(photos);
+    QCOMPARE(m_window->PictureNameEdits[0]->text(), QStringLiteral("mormor"));
+    QCOMPARE(m_window->PictureNameEdits[1]->text(), QStringLiteral("IMG"));
+    QCOMPARE(m_window->PictureNameEdits[2]->text(), QStringLiteral("foto"));
+
+    // A name the player typed stays when the photo changes; one from a file name follows it.
+    m_window->PictureNameEdits[1]->clear();
+    QTest::keyClicks(m_window->PictureNameEdits[1], QStringLiteral("Hunden Bob"));
+    m_window->SetPhoto(1, WritePhoto(13, QStringLiteral("hund.jpg")));
+    m_window->SetPhoto(2, WritePhoto(14, QStringLiteral("kat.jpg")));
+    QTRY_VERIFY(!m_window->IsLoading());
+    QCOMPARE(m_window->PictureNameEdits[1]->text(), QStringLiteral("Hunden Bob"));
+    QCOMPARE(m_window->PictureNameEdits[2]->text(), QStringLiteral("kat"));
+
+    m_window->NameEdit->setText(QStringLiteral("Familie"));
+    QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+    QFile names(m_program->filePath(QStringLiteral("Familie/navne.txt")));
+    QVERIFY2(names.open(QIODevice::ReadOnly), qPrintable(m_window->StatusLabel->text()));
+    const QList<QByteArray> lines = names.readAll().split('\n');
+    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines[0], "mormor");
+    QCOMPARE(lines[1], "Hunden Bob");
+    QCOMPARE(lines[2], "kat");
+    QCOMPARE(lines[11], "foto");
+}
+
+void TestMakerWindow::closingWithUnsavedPhotosAsks_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<int>("photos");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("answer"); // empty: no question expected
+    QTest::addColumn<bool>("closes");
+    for (const bool byEscape : {false, true}) {
+        const char* how = byEscape ? "Escape" : "close box";
+        QTest::addRow("%s, unsaved, Ja", how) << byEscape << 12 << false << "&Ja" << true;
+        QTest::addRow("%s, unsaved, Nej", how) << byEscape << 12 << false << "&Nej" << false;
+        QTest::addRow("%s, one photo, Nej", how) << byEscape << 1 << false << "&Nej" << false;
+        QTest::addRow("%s, saved", how) << byEscape << 12 << true << "" << true;
+        QTest::addRow("%s, no photos", how) << byEscape << 0 << false << "" << true;
+    }
+}
+
+void TestMakerWindow::closingWithUnsavedPhotosAsks() {
+    QFETCH(bool, byEscape);
+    QFETCH(int, photos);
+    QFETCH(bool, saved);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    AddAndWait(WriteTwelvePhotos().first(photos));
+    if (saved) {
+        m_window->NameEdit->setText(QStringLiteral("Familie"));
+        QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(m_program->filePath(QStringLiteral("Familie/navne.txt"))));
+    }
+    ModalAnswers answers;
+    QString asked;
+    if (!answer.isEmpty()) {
+        answers.Then([&asked, &answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            asked = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+    }
+    if (byEscape)
+        QTest::keyClick(m_window->Slots[0], Qt::Key_Escape);
+    else
+        m_window->close();
+    QVERIFY(answers.AllGiven());
+    QVERIFY2(answers.Unanswered.isEmpty(), qPrintable(answers.Unanswered.join(u',')));
+    if (!answer.isEmpty())
+        QCOMPARE(asked, QStringLiteral("Vil du lukke uden at gemme billedserien?"));
+    QCOMPARE(m_window->isVisible(), !closes);
 }
 
 QTEST_MAIN(TestMakerWindow)

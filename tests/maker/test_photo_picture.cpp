@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -171,3 +172,45 @@ TEST(CardPicture, followsAMovedCut) {
 }
 
 } // namespace
+
+// --- A photo that does not decode whole is refused, not shown with a grey rest. ---
+
+struct CutShortCase {
+    const char* name;
+    double keptShare;   // of the file's bytes, from its start
+    QByteArray trailer; // bytes after what is kept
+    bool accepted;
+};
+
+void PrintTo(const CutShortCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CutShortJpeg : public PhotoFiles, public testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(CutShortJpeg, isRefusedUnlessItIsWhole) {
+    const CutShortCase& c = GetParam();
+    // An EXIF tag, so the file holds a segment before its picture data.
+    const QByteArray whole = JpegBytes(QuarterPattern(QSize(800, 600)), 6);
+    const auto kept = static_cast<qsizetype>(whole.size() * c.keptShare);
+    const QString path = Write(QStringLiteral("foto.jpg"), whole.first(kept) + c.trailer);
+    const LoadedPhoto photo = LoadPhoto(path, 100);
+    EXPECT_EQ(photo.image.isNull(), !c.accepted) << photo.error.toStdString();
+    EXPECT_EQ(photo.error.isEmpty(), c.accepted) << photo.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CutShortJpeg,
+    testing::Values(CutShortCase{"whole", 1.0, {}, true},
+                    CutShortCase{"whole, with bytes after its end", 1.0, "camera trailer", true},
+                    CutShortCase{"cut in the middle", 0.5, {}, false},
+                    CutShortCase{"cut near the end", 0.97, {}, false},
+                    CutShortCase{"cut in its headers", 0.01, {}, false},
+                    CutShortCase{"cut and padded with zeros", 0.6, QByteArray(4096, '\0'), false}),
+    [](const testing::TestParamInfo<CutShortCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });

@@ -1,6 +1,8 @@
 #include "maker/PhotoKit.h"
 #include "maker/SeriesWriter.h"
 #include "platform/BitmapFile.h"
+#include "series/PictureNames.h"
+#include "series/SeriesFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +30,7 @@ protected:
             photo.fill(PhotoColour(n));
             const QString path = m_photos.filePath(QStringLiteral("foto%1.png").arg(n));
             ASSERT_TRUE(photo.save(path));
-            m_choices.append({path, SquareCut{}});
+            m_choices.append({path, SquareCut{}, QStringLiteral("Farve %1").arg(n)});
         }
     }
 
@@ -76,6 +85,55 @@ TEST_F(SeriesFolder, writesTwentyFourBitmapsTheGameReads) {
     ASSERT_TRUE(bitmap.open(QIODevice::ReadOnly));
     const QByteArray header = bitmap.read(30);
     EXPECT_EQ(header.at(28), 24) << "bits per pixel";
+}
+
+TEST_F(SeriesFolder, namesThePicturesForTheGame) {
+    QStringList names;
+    for (int n = 1; n <= kPhotosPerSeries; ++n) {
+        names << QStringLiteral("Mormors have %1").arg(n);
+        Choices()[n - 1].name = names.last();
+    }
+    Choices()[4].name.clear();
+    names[4].clear();
+    const SeriesWriteResult result = Write(QStringLiteral("Familie"));
+    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+    EXPECT_EQ(ReadPictureNames(result.folder + u'/'), names);
+}
+
+// Columns four photo pixels wide, black and white in turn: at 200 pixels from 800 each column is
+// one pixel, at 100 two columns make one grey pixel, and a 100-pixel picture blown up stays grey.
+TEST_F(SeriesFolder, picturesAtTwiceThePixelsAreCutFromThePhoto) {
+    QImage stripes(800, 800, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, (x / 4) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QString path = WriteTextFile(QStringLiteral("striber.png"));
+    ASSERT_TRUE(stripes.save(path));
+    Choices()[2].path = path;
+    const SeriesWriteResult result = Write(QStringLiteral("Familie"));
+    ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+
+    const auto contrast = [](const QImage& picture) {
+        const int y = picture.height() / 2;
+        int most = 0;
+        for (int x = 1; x < picture.width(); ++x)
+            most = std::max(most,
+                            std::abs(qGray(picture.pixel(x, y)) - qGray(picture.pixel(x - 1, y))));
+        return most;
+    };
+    const QString folder = result.folder + u'/';
+    const QImage plain = LoadBitmapFile(folder + CardPictureFileName(3));
+    const QImage sharp = LoadBitmapFile(folder + CardPictureFileName(3, true));
+    EXPECT_EQ(plain.size(), QSize(100, 100));
+    EXPECT_LT(contrast(plain), 64) << "two columns to a pixel";
+    EXPECT_EQ(sharp.size(), QSize(200, 200));
+    EXPECT_GT(contrast(sharp), 192) << "one column to a pixel";
+    for (int file = 1; file <= 2 * kPhotosPerSeries; ++file) {
+        const int side = file <= kPhotosPerSeries ? 2 * kLargePictureSide : 2 * kSmallPictureSide;
+        EXPECT_EQ(LoadBitmapFile(folder + CardPictureFileName(file, true)).size(),
+                  QSize(side, side))
+            << file;
+    }
 }
 
 TEST_F(SeriesFolder, newFolderIsOpenToOthersAsTheUmaskSays) {
@@ -194,7 +252,8 @@ TEST_F(ExistingFolder, isReplacedWholeUnderItsOwnName) {
     EXPECT_EQ(result.folder, ProgramDir() + QStringLiteral("Familie"));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Familie")}) << "the old one is gone";
     EXPECT_EQ(Picture(QStringLiteral("Familie"), 1).size(), QSize(100, 100));
-    EXPECT_EQ(QDir(result.folder).entryList(QDir::Files).size(), 24);
+    EXPECT_EQ(QDir(result.folder).entryList(QDir::Files).size(), 24 * 2 + 1)
+        << "each picture at two sizes, and the names";
 }
 
 TEST_F(ExistingFolder, survivesAFailedReplacement) {
@@ -219,5 +278,101 @@ TEST_F(SeriesFolder, aLinkToAFolderIsNeverEmptied) {
     EXPECT_TRUE(QFile::exists(elsewhere.filePath(QStringLiteral("keep.txt"))));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Familie")});
 }
+
+// --- A disk that is full or a folder that may not be written: the message says so, not the
+// photo's fault. Each case runs in a child process: one mounts a small file system of its own,
+// one takes an ordinary account. Both need root and are skipped without it. ---
+
+struct DiskCase {
+    const char* name;
+    enum { FullDisk, WriteProtected } kind;
+    const char* message;
+};
+
+void PrintTo(const DiskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr int kCannotPrepare = 77;
+constexpr uid_t kOrdinaryAccount = 65534;
+
+class DiskProblem : public SeriesFolder, public testing::WithParamInterface<DiskCase> {
+protected:
+    // Writes the series into `place` in a child process that `prepare`s itself first; the
+    // error text, or std::nullopt when the child could not prepare itself.
+    std::optional<QString> WriteInChild(const QString& place,
+                                        const std::function<bool()>& prepare) {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            return std::nullopt;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipe[0]);
+            if (!prepare())
+                ::_exit(kCannotPrepare);
+            const QByteArray error = WriteSeries(place + u'/', QStringLiteral("Familie"), Choices(),
+                                                 ExistingSeries::Refuse)
+                                         .error.toUtf8();
+            const bool sent = ::write(pipe[1], error.constData(), error.size()) == error.size();
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(pipe[1]);
+        QByteArray error;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            error.append(buffer, got);
+        ::close(pipe[0]);
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) == kCannotPrepare)
+            return std::nullopt;
+        return QString::fromUtf8(error);
+    }
+};
+
+TEST_P(DiskProblem, namesTheFolderAndTheCause) {
+    const DiskCase& c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small disk and to take another account";
+    const QString place = ProgramDir() + QStringLiteral("spil");
+    ASSERT_TRUE(QDir().mkdir(place));
+    const QByteArray placeName = QFile::encodeName(place);
+    std::optional<QString> error;
+    if (c.kind == DiskCase::FullDisk) {
+        // Room for the first photo's pictures, not for all.
+        error = WriteInChild(place, [&placeName] {
+            return ::unshare(CLONE_NEWNS) == 0 &&
+                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount("tmpfs", placeName.constData(), "tmpfs", 0, "size=400k") == 0;
+        });
+    } else {
+        // The photos stay readable to the ordinary account, the folder is root's own.
+        ASSERT_EQ(::chmod(QFile::encodeName(ProgramDir()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(Choices()[0].path).path()).constData(), 0755),
+                  0);
+        error = WriteInChild(place, [] {
+            return ::setgroups(0, nullptr) == 0 && ::setgid(kOrdinaryAccount) == 0 &&
+                   ::setuid(kOrdinaryAccount) == 0;
+        });
+    }
+    if (!error)
+        GTEST_SKIP() << "the child could not "
+                     << (c.kind == DiskCase::FullDisk ? "mount" : "take an ordinary account");
+    EXPECT_TRUE(error->contains(QString::fromUtf8(c.message))) << error->toStdString();
+    EXPECT_TRUE(error->contains(place)) << error->toStdString();
+    EXPECT_FALSE(error->contains(QStringLiteral("foto"))) << "no photo is at fault";
+    EXPECT_TRUE(QDir(place).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DiskProblem,
+                         testing::Values(DiskCase{"full disk", DiskCase::FullDisk,
+                                                  "ikke plads nok på disken"},
+                                         DiskCase{"write-protected folder",
+                                                  DiskCase::WriteProtected, "er skrivebeskyttet"}),
+                         [](const testing::TestParamInfo<DiskCase>& info) {
+                             return info.param.kind == DiskCase::FullDisk
+                                        ? std::string("FullDisk")
+                                        : std::string("WriteProtected");
+                         });
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "maker/PhotoNames.h"
+#include "series/PictureNames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FileNameCase {
+    const char* path;
+    const char* name;
+};
+
+void PrintTo(const FileNameCase& c, std::ostream* out) {
+    *out << c.path;
+}
+
+class NameFromFile : public testing::TestWithParam<FileNameCase> {};
+
+TEST_P(NameFromFile, leavesOutTheExtensionAndNumbers) {
+    EXPECT_EQ(NameFromFileName(QString::fromUtf8(GetParam().path)),
+              QString::fromUtf8(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NameFromFile,
+    testing::Values(
+        FileNameCase{"/home/anna/Billeder/IMG_2041.jpg", "IMG"},
+        FileNameCase{"mormor-2019.jpg", "mormor"}, FileNameCase{"Hunden_Bob-3.png", "Hunden Bob"},
+        FileNameCase{"  Sommer   i  haven .JPEG", "Sommer i haven"},
+        FileNameCase{"Æbletræet_i__Ølstykke.webp", "Æbletræet i Ølstykke"},
+        FileNameCase{"2019-07-01 14.22.33.jpg", ""},
+        FileNameCase{"PXL_20230611_141255123.MP.jpg", "PXL MP"},
+        FileNameCase{"DSC01234.JPG", "DSC"}, FileNameCase{"foto12.jpg", "foto"},
+        FileNameCase{"4x4-bilen.jpg", "x bilen"}, FileNameCase{"uden endelse", "uden endelse"},
+        FileNameCase{"mappe.1/foto.jpg", "foto"}, FileNameCase{"linje\nskift.jpg", "linje skift"}));
+
+TEST(PictureNamesText, isReadBackByTheGameNameForName) {
+    QStringList names;
+    for (int n = 1; n <= 12; ++n)
+        names << QStringLiteral("Billede nummer %1 med æøå").arg(n);
+    names[3] = QString();
+    names[6] = QStringLiteral("  to\nlinjer  ");
+    const QByteArray text = PictureNamesText(names);
+    QStringList expected = names;
+    expected[6] = QStringLiteral("to linjer");
+    EXPECT_EQ(ParsePictureNames(text), expected);
+    EXPECT_EQ(PictureName(ParsePictureNames(text), 4), QStringLiteral("billede 4"));
+}
+
+TEST(PictureNamesText, twelveOfTheLongestNamesFitTheGamesLimit) {
+    // Two-byte letters, so a cut could fall inside one.
+    const QStringList names(12, QString(1000, QChar(u'ø')));
+    const QByteArray text = PictureNamesText(names);
+    EXPECT_LE(text.size(), kPictureNamesMaxBytes);
+    const QStringList read = ParsePictureNames(text);
+    ASSERT_EQ(read.size(), 12) << "the text stays valid UTF-8";
+    for (const QString& name : read) {
+        EXPECT_LE(name.toUtf8().size(), LongestPictureNameBytes());
+        EXPECT_GE(name.toUtf8().size(), LongestPictureNameBytes() - 1);
+    }
+}
+
+} // namespace
