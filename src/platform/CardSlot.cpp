@@ -111,8 +111,24 @@ void CardSlot::AnnounceNameIfChanged() {
     if (name == m_announcedName)
         return;
     m_announcedName = name;
+    if (hasFocus()) {
+        TellFocusAnew();
+        return;
+    }
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+}
+
+// A screen reader may take the focused object's name change for no news (the event does not
+// carry the new name), and a focus event for the object it is on already for nothing. A new
+// accessible object for the slot is news to it: it reads the focused slot afresh, by its name.
+void CardSlot::TellFocusAnew() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(this)));
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void CardSlot::focusInEvent(QFocusEvent* event) {

@@ -49,6 +49,7 @@ private:
     bool HandleKey(const QKeyEvent& key);
     QList<CardSlot*> BoardSlots() const;
     void AnnounceNameIfChanged();
+    void TellFocusAnew();
 
     int m_card;
     std::function<CardFace()> m_face;
