@@ -29,9 +29,9 @@ QRect FreeScreenArea(const QWidget* window) {
 
 } // namespace
 
-void PlaceAtScreenTopLeft(QWidget* window, QSize clientSize) {
-    window->move(FreeScreenArea(window).topLeft());
+void PlaceCentredOnScreen(QWidget* window, QSize clientSize) {
     window->resize(clientSize);
+    CentreOnScreen(window);
 }
 
 void CentreOnScreen(QWidget* window) {
