@@ -30,7 +30,7 @@ QRect FreeScreenArea(const QWidget* window) {
 } // namespace
 
 void PlaceCentredOnScreen(QWidget* window, QSize clientSize) {
-    window->resize(clientSize);
+    window->setFixedSize(clientSize);
     CentreOnScreen(window);
 }
 
