@@ -10,7 +10,8 @@
 TAfslutForm* AfslutForm = nullptr;
 
 TAfslutForm::TAfslutForm(QWidget* parent)
-    : ProgramDialog(parent, {}, QStringLiteral("Afslut"), QSize(174, 79), EscapeKey::DoesNothing) {
+    : ProgramDialog(parent, {}, QStringLiteral("Afslut"), QSize(174, 79),
+                    EscapeKey::PressesCancelButton) {
     AfslutForm = this;
 
     Panel1 = new QFrame(this);
@@ -21,6 +22,7 @@ TAfslutForm::TAfslutForm(QWidget* parent)
     Button1->setDefault(true);
     Button2 = CreateTextButton(Panel1, QRect(96, 40, 65, 25), QStringLiteral("Ja"),
                                QStringLiteral("Nu har vi det lige så sjovt"));
+    SetCancelButton(Button1);
     setTabOrder(Button1, Button2);
 
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

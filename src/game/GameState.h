@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The variables that hold one game and the program run around it. Windows hand their results
 // to each other through them (SeriesChosen, QuitConfirmed...). Everything starts at 0, false
 // or empty; the main window's creation sets the rest.
@@ -15,10 +17,13 @@ struct TGameState {
     int FirstPickCard = 0;  // card of the current or last turn's first card; never reset
     int SecondPickCard = 0; // card of the last completed turn's second card; never reset
     int PairsFound = 0;     // 12 also marks a game that is over
-    int MusicTrack = 0;     // the track from which the playlist goes on
-    int PictureOffset = 0;  // 12 in the small layout, 0 in the large
-    QString ProgramDir;     // the program's folder, ending with '/'
-    QString SeriesName;     // the chosen series as listed (upper-cased); empty = none yet
+    // Per picture 1..12: the player found its pair in this game. Show-all and the end of the
+    // time turn up the rest without their being found.
+    std::array<bool, kCardsPerDeck + 1> FoundByPlayer{};
+    int MusicTrack = 0;    // the track from which the playlist goes on
+    int PictureOffset = 0; // 12 in the small layout, 0 in the large
+    QString ProgramDir;    // the program's folder, ending with '/'
+    QString SeriesName;    // the chosen series as listed (upper-cased); empty = none yet
     QString ScorePoints;
     QString ScoreGrade;
     QString PlayerName;
@@ -35,13 +40,5 @@ struct TGameState {
         return card <= kCardsPerDeck ? DeckA[card - 1] : DeckB[card - kCardsPerDeck - 1];
     }
 
-    // The other card with the same picture as `card`, or 0 before any deal.
-    int PartnerOf(int card) const {
-        const int picture = PictureOfCard(card);
-        for (int other = 1; picture != 0 && other <= 2 * kCardsPerDeck; ++other) {
-            if (other != card && PictureOfCard(other) == picture)
-                return other;
-        }
-        return 0;
-    }
+    bool PairFoundByPlayer(int card) const { return FoundByPlayer[PictureOfCard(card)]; }
 };

@@ -31,6 +31,10 @@ int SlotRow(int card) {
     return card > kFiveColumnCards ? card - kFiveColumnCards : (card - 1) / 5 + 1;
 }
 
+int SlotInReadingOrder(int card) {
+    return (SlotRow(card) - 1) * kColumns + SlotColumn(card);
+}
+
 QPoint LargeSlotPosition(int card) {
     return kLargePositions.at(card - 1);
 }

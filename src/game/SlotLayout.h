@@ -22,6 +22,9 @@ constexpr QPoint kImageInSlot{3, 8};
 int SlotColumn(int card);
 int SlotRow(int card);
 
+// A slot's place on the board counted row by row, left to right, as one reads it: 1..24.
+int SlotInReadingOrder(int card);
+
 // The designed top-left corner of a card's slot.
 QPoint LargeSlotPosition(int card);
 

@@ -56,7 +56,8 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     CreateToolBar();
     CreateBoard();
     CreateSettingsPanel();
-    ProgressBar3 = CreateProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps);
+    ProgressBar3 =
+        CreateQuietProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps, ClockBarName());
     CreateTimers();
     CreateMediaPlayer(musicOutput);
 
@@ -80,7 +81,7 @@ void TForm1::CreateToolBar() {
     Label3 = new QLabel(Panel2);
     Label3->setGeometry(63, 4, 150, 14);
     Label3->hide();
-    ProgressBar1 = CreateProgressBar(Panel2, QRect(62, 21, 150, 12), 33);
+    ProgressBar1 = CreateQuietProgressBar(Panel2, QRect(62, 21, 150, 12), 33, QString());
     StatusBar2 = CreateCounter(Panel2, QPoint(577, 11), ClockCounterName());
 
     const struct {
@@ -105,15 +106,20 @@ void TForm1::CreateToolBar() {
     BitBtn7->hide();
     BitBtn7->setEnabled(false);
 
-    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    ConnectGuarded(BitBtn12, &QPushButton::clicked, this, [this] { BitBtn12Click(); });
-    ConnectGuarded(BitBtn13, &QPushButton::clicked, this, [this] { BitBtn13Click(); });
-    ConnectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    ConnectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-    ConnectGuarded(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
-    ConnectGuarded(BitBtn14, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
-    ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
+    const std::pair<QPushButton*, void (TForm1::*)()> handlers[] = {
+        {BitBtn1, &TForm1::BitBtn1Click},   {BitBtn2, &TForm1::BitBtn2Click},
+        {BitBtn12, &TForm1::BitBtn12Click}, {BitBtn13, &TForm1::BitBtn13Click},
+        {BitBtn3, &TForm1::BitBtn3Click},   {BitBtn4, &TForm1::BitBtn4Click},
+        {BitBtn6, &TForm1::BitBtn6Click},   {BitBtn14, &TForm1::BitBtn14Click},
+        {BitBtn7, &TForm1::BitBtn7Click},
+    };
+    for (const auto& [button, handler] : handlers) {
+        // While a modal window is open only a screen reader's press reaches the tool bar.
+        ConnectGuarded(button, &QPushButton::clicked, this, [this, button, handler] {
+            if (!BlockedByModalWindow(button))
+                (this->*handler)();
+        });
+    }
     GiveShortcuts();
 }
 
@@ -124,13 +130,18 @@ void TForm1::GiveShortcuts() {
     BitBtn4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
+QString TForm1::ClockBarName() {
+    return QStringLiteral("Tid");
+}
+
 QString TForm1::ClockCounterName() {
-    return QStringLiteral("Tid: %1 af ") + QString::number(kClockSteps);
+    return ClockBarName() + QStringLiteral(": %1 af ") + QString::number(kClockSteps);
 }
 
 void TForm1::CreateBoard() {
     for (int card = 1; card <= kCardCount; ++card) {
-        auto* slot = new CardSlot(Panel1, card, [this, card] { return CardFaceOf(card); });
+        auto* slot = new CardSlot(Panel1, SlotInReadingOrder(card),
+                                  [this, card] { return CardFaceOf(card); });
         const int width = card == kCardCount ? kDesignedLastSlotWidth : kLargeSlotSize.width();
         slot->setGeometry(QRect(LargeSlotPosition(card), QSize(width, kLargeSlotSize.height())));
         auto* image = CreatePixelPictureLabel(
@@ -151,14 +162,11 @@ void TForm1::MoveCardFocus(int fromCard, Qt::Key arrow) {
     GroupBox[SlotAfterArrow(fromCard, arrow)]->setFocus(Qt::OtherFocusReason);
 }
 
-// A face-up card's pair is found when its partner lies face up too: two different cards face
-// up are the turn being played, and a partner face up by itself is impossible.
 CardFace TForm1::CardFaceOf(int card) const {
     const int picture = GameState.PictureOfCard(card);
     if (picture == 0)
         return {};
-    const int partner = GameState.PartnerOf(card);
-    return {PictureName(m_pictureNames, picture), partner != 0 && GroupBox[partner]->FaceUp()};
+    return {PictureName(m_pictureNames, picture), GameState.PairFoundByPlayer(card)};
 }
 
 void TForm1::CreateMediaPlayer(MediaPlayer::Output output) {
@@ -210,7 +218,7 @@ void TForm1::FormActivate() {
         return;
     // Cleared first: closing the chooser below activates this window again.
     GameState.FirstActivation = false;
-    PlaceAtScreenTopLeft(this, kSmallClientSize);
+    PlaceCentredOnScreen(this, kSmallClientSize);
     BitBtn12->setEnabled(false);
     BilledSerieForm->BitBtn1->setEnabled(false);
     BilledSerieForm->exec();
@@ -333,6 +341,7 @@ bool TForm1::DealCards() {
     ProgressBar1->setValue(0);
     ResetClockDisplay();
     GameState.PairsFound = 0;
+    GameState.FoundByPlayer.fill(false);
     GameState.FirstPick = 0;
     GameState.SecondPick = 0;
 
@@ -456,9 +465,10 @@ void TForm1::PickCard(int card) {
     } else {
         state.SecondPickCard = card;
         state.SecondPick = picture;
-        if (state.FirstPick == state.SecondPick)
+        if (state.FirstPick == state.SecondPick) {
             ++state.PairsFound;
-        else
+            state.FoundByPlayer[picture] = true;
+        } else
             Timer1->start();
         state.FirstPick = 0;
         state.SecondPick = 0;

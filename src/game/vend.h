@@ -150,6 +150,7 @@ private:
     void EndGame();
     CardFace CardFaceOf(int card) const;
     void MoveCardFocus(int fromCard, Qt::Key arrow);
+    static QString ClockBarName();
     static QString ClockCounterName();
     bool DealCards();
     bool LoadCardPictures(const QString& folder); // `folder`: the series folder's name on disk

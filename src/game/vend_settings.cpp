@@ -29,7 +29,8 @@ void TForm1::CreateSettingsPanel() {
     Panel3 = new QFrame(Panel1);
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3->setAutoFillBackground(true); // it lies over the board when open
-    ProgressBar2 = CreateProgressBar(Panel3, QRect(48, 9, 553, 9), kClockSteps);
+    ProgressBar2 =
+        CreateQuietProgressBar(Panel3, QRect(48, 9, 553, 9), kClockSteps, ClockBarName());
     StatusBar1 = CreateCounter(Panel3, QPoint(16, 4), ClockCounterName());
     StatusBar1->hide();
 
@@ -53,6 +54,8 @@ void TForm1::CreateSettingsPanel() {
     Label8 = CreateLabel(GroupBox25, QRect(248, 48, 57, 16), QStringLiteral("Begynder"));
     BitBtn8 = CreateGlyphButton(GroupBox25, QRect(48, 72, 73, 22), Glyph::WatchStruck,
                                 QStringLiteral("Slå tiden fra"));
+    // Pressed in while the clock is off, and told so to a screen reader.
+    BitBtn8->setCheckable(true);
     BitBtn9 = CreateGlyphButton(GroupBox25, QRect(128, 72, 73, 22), Glyph::BarBackToStart,
                                 QStringLiteral("Nulstil tiden"));
     BitBtn10 = CreateGlyphButton(GroupBox25, QRect(208, 72, 73, 22), Glyph::SliderToCentre,
@@ -170,6 +173,7 @@ void TForm1::BitBtn8Click() {
         control->setEnabled(!control->isEnabled());
     ResetClockDisplay();
     GameState.ClockOff = !GameState.ClockOff;
+    BitBtn8->setChecked(GameState.ClockOff);
     // Off keeps the clock stopped when the panel closes; on again lets it run from 0.
     GameState.ClockWasRunning = !GameState.ClockOff;
 }
@@ -216,6 +220,6 @@ void TForm1::SwitchLayout(bool large) {
     ProgressBar3->setVisible(!large);
     StatusBar2->setVisible(!large);
     StatusBar1->setVisible(large);
-    PlaceAtScreenTopLeft(this, large ? kLargeClientSize : kSmallClientSize);
+    PlaceCentredOnScreen(this, large ? kLargeClientSize : kSmallClientSize);
     GameState.PictureOffset = large ? 0 : 12;
 }

@@ -29,9 +29,9 @@ QRect FreeScreenArea(const QWidget* window) {
 
 } // namespace
 
-void PlaceAtScreenTopLeft(QWidget* window, QSize clientSize) {
-    window->move(FreeScreenArea(window).topLeft());
-    window->resize(clientSize);
+void PlaceCentredOnScreen(QWidget* window, QSize clientSize) {
+    window->setFixedSize(clientSize);
+    CentreOnScreen(window);
 }
 
 void CentreOnScreen(QWidget* window) {

@@ -12,8 +12,9 @@ QFont DesignFont();
 // Style, palette, font and icon shared by all windows of the program.
 void ApplyAppLook(QApplication& app);
 
-// Places a window at the top left of its screen's free area with the given client size.
-void PlaceAtScreenTopLeft(QWidget* window, QSize clientSize);
+// Fixes a window's client size (a window manager then offers no maximise button either) and
+// centres it on its screen's free area, so that the dialogs centred on the screen lie over it.
+void PlaceCentredOnScreen(QWidget* window, QSize clientSize);
 
 // Centres a window on its screen.
 void CentreOnScreen(QWidget* window);

@@ -1,7 +1,10 @@
 #include "platform/CardSlot.h"
 
+#include "platform/Controls.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,11 +26,20 @@ public:
         return QAccessibleWidget::actionNames() << pressAction();
     }
 
+    // The press is answered at once and clicks afterwards, as Qt's own buttons do: a click may
+    // open a modal window, whose loop must not run inside the screen reader's call.
     void doAction(const QString& action) override {
-        if (action == pressAction())
-            emit Slot()->clicked();
-        else
+        if (action != pressAction()) {
             QAccessibleWidget::doAction(action);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            Slot(),
+            [slot = Slot()] {
+                if (!BlockedByModalWindow(slot))
+                    emit slot->clicked();
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -49,18 +61,49 @@ void DrawOutline(QPainter& painter, const QRect& box, const QColor& colour) {
     painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), colour);
 }
 
+// Whether the player last used the mouse rather than the keyboard, anywhere in the program. A
+// focus that the program moves (as a deal puts it on the first card) shows its frame only to a
+// player on the keyboard.
+class InputWatch : public QObject {
+public:
+    static bool LastInputByMouse() { return Instance().m_byMouse; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            m_byMouse = false;
+        else if (event->type() == QEvent::MouseButtonPress)
+            m_byMouse = true;
+        return false;
+    }
+
+private:
+    static InputWatch& Instance() {
+        static InputWatch* watch = [] {
+            auto* created = new InputWatch;
+            created->setParent(qApp);
+            qApp->installEventFilter(created);
+            return created;
+        }();
+        return *watch;
+    }
+
+    bool m_byMouse = false;
+};
+
 bool IsArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 } // namespace
 
-CardSlot::CardSlot(QWidget* parent, int card, std::function<CardFace()> face)
+CardSlot::CardSlot(QWidget* parent, int spokenNumber, std::function<CardFace()> face)
     : QGroupBox(parent)
-    , m_card(card)
+    , m_spokenNumber(spokenNumber)
     , m_face(std::move(face)) {
     [[maybe_unused]] static const bool factoryInstalled = [] {
         QAccessible::installFactory(CreateCardSlotAccessible);
+        InputWatch::LastInputByMouse();
         return true;
     }();
     // Tab reaches one slot of the board only: MakeBoardTabStop chooses it.
@@ -78,13 +121,14 @@ bool CardSlot::FaceUp() const {
 }
 
 QString CardSlot::AccessibleName() const {
-    const QString card = QStringLiteral("Kort %1").arg(m_card);
+    const QString card = QStringLiteral("Kort %1").arg(m_spokenNumber);
     if (!FaceUp())
         return card + QStringLiteral(": skjult");
     const CardFace face = m_face();
-    if (face.found)
-        return card + QStringLiteral(": fundet");
-    return face.picture.isEmpty() ? card : card + QStringLiteral(": ") + face.picture;
+    if (face.picture.isEmpty())
+        return card;
+    return card + QStringLiteral(": ") + face.picture +
+           (face.found ? QStringLiteral(", fundet") : QString());
 }
 
 QList<CardSlot*> CardSlot::BoardSlots() const {
@@ -96,14 +140,19 @@ void CardSlot::MakeBoardTabStop() {
         slot->setFocusPolicy(slot == this ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-// A card that turns may change the name of another, its pair's partner, as well.
+// A card that turns may change the name of another, its pair's partner, as well. The names are
+// told once the event that turned it is over, when the game has counted the turn.
 bool CardSlot::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_picture &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
-        for (CardSlot* slot : BoardSlots())
-            slot->AnnounceNameIfChanged();
+        QMetaObject::invokeMethod(this, &CardSlot::AnnounceBoardChanges, Qt::QueuedConnection);
     }
     return false;
+}
+
+void CardSlot::AnnounceBoardChanges() {
+    for (CardSlot* slot : BoardSlots())
+        slot->AnnounceNameIfChanged();
 }
 
 void CardSlot::AnnounceNameIfChanged() {
@@ -111,14 +160,32 @@ void CardSlot::AnnounceNameIfChanged() {
     if (name == m_announcedName)
         return;
     m_announcedName = name;
+    if (hasFocus()) {
+        TellFocusAnew();
+        return;
+    }
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
+// A screen reader may take the focused object's name change for no news (the event does not
+// carry the new name), and a focus event for the object it is on already for nothing. A new
+// accessible object for the slot is news to it: it reads the focused slot afresh, by its name.
+void CardSlot::TellFocusAnew() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(this)));
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
 void CardSlot::focusInEvent(QFocusEvent* event) {
     // Coming back to the window leaves the frame as it was.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        m_focusFromMouse = event->reason() == Qt::MouseFocusReason;
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_focusFromMouse = reason == Qt::MouseFocusReason ||
+                           (reason == Qt::OtherFocusReason && InputWatch::LastInputByMouse());
     MakeBoardTabStop();
     QGroupBox::focusInEvent(event);
 }
@@ -160,6 +227,10 @@ void CardSlot::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
+bool CardSlot::ShowsFocusFrame() const {
+    return hasFocus() && !m_focusFromMouse;
+}
+
 // An etched frame, as a group box without caption has: a dark line with a light one beside it,
 // starting half a text line down. It has to stand out from the window, since a face-down card
 // is nothing but this frame. The keyboard's focus covers it with a wider line in the highlight
@@ -171,7 +242,7 @@ void CardSlot::paintEvent(QPaintEvent*) {
     const QRect frame(0, kFrameTop, width() - 1, height() - kFrameTop - 1);
     DrawOutline(painter, frame.translated(1, 1), palette().color(QPalette::Light));
     DrawOutline(painter, frame, palette().color(QPalette::Dark));
-    if (hasFocus() && !m_focusFromMouse)
+    if (ShowsFocusFrame())
         qDrawPlainRect(&painter, QRect(0, kFrameTop, width(), height() - kFrameTop),
                        palette().color(QPalette::Highlight), kFocusLineWidth);
 }

@@ -7,31 +7,33 @@
 // What the game knows of a face-up card.
 struct CardFace {
     QString picture;    // the picture's spoken name; empty while no game is dealt
-    bool found = false; // both cards of its pair lie face up
+    bool found = false; // the player found its pair
 };
 
 // A card's place on the board: an empty frame that reports clicks. The card's picture lies
 // inside it and lets clicks through to it; the card is face up while its picture is shown.
 //
 // The keyboard reaches the board as one Tab stop, the slot focused last. Space and Enter click
-// the focused slot; arrow keys are reported for the board to move the focus. A slot focused by
-// the keyboard shows a frame in the highlight colour; a mouse click leaves none.
+// the focused slot; arrow keys are reported for the board to move the focus. A slot shows a
+// frame in the highlight colour while it has the focus, unless the focus came by the mouse.
 //
 // A screen reader hears the slot as "Kort 7" with the card's state, and hears it again when
-// that changes while the slot has the focus.
+// that changes while the slot has the focus. Its press is a click, once no modal window is open.
 class CardSlot : public QGroupBox {
     Q_OBJECT
 public:
-    // `face` tells what the face-up card `card` shows.
-    CardSlot(QWidget* parent, int card, std::function<CardFace()> face);
+    // `spokenNumber` is the slot's number for the ear; `face` tells what the face-up card shows.
+    CardSlot(QWidget* parent, int spokenNumber, std::function<CardFace()> face);
 
     // `picture` is the card's picture, a child of the slot.
     void SetPicture(QWidget* picture);
     bool FaceUp() const;
-    // "Kort 7: skjult", "Kort 7: billede 4" or "Kort 7: løve", "Kort 7: fundet".
+    // "Kort 7: skjult", "Kort 7: billede 4" or "Kort 7: løve", "Kort 7: løve, fundet".
     QString AccessibleName() const;
     // Makes this the slot that Tab reaches on the board.
     void MakeBoardTabStop();
+    // Whether the focus frame shows.
+    bool ShowsFocusFrame() const;
 
 signals:
     void clicked();
@@ -48,9 +50,11 @@ protected:
 private:
     bool HandleKey(const QKeyEvent& key);
     QList<CardSlot*> BoardSlots() const;
+    void AnnounceBoardChanges();
     void AnnounceNameIfChanged();
+    void TellFocusAnew();
 
-    int m_card;
+    int m_spokenNumber;
     std::function<CardFace()> m_face;
     QWidget* m_picture = nullptr;
     bool m_pressed = false;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -15,6 +16,11 @@
 #include <qdrawutil.h>
 
 #include <cmath>
+
+bool BlockedByModalWindow(const QWidget* widget) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != widget->window() && !modal->isAncestorOf(widget);
+}
 
 QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -97,6 +103,11 @@ class PlainProgressBar : public QProgressBar {
 public:
     using QProgressBar::QProgressBar;
 
+    // A screen reader is told of each step of a bar, and reads a bar that steps every second
+    // as "12 procent" whatever the player is doing. A quiet bar's steps are kept from it; it
+    // reads the bar when asked.
+    bool Quiet = false;
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -110,6 +121,24 @@ protected:
                          palette().color(QPalette::Highlight));
     }
 };
+
+QAccessible::UpdateHandler g_updateHandlerBefore = nullptr;
+
+void PassOnAllButQuietSteps(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::ValueChanged) {
+        if (const auto* bar = dynamic_cast<const PlainProgressBar*>(event->object());
+            bar && bar->Quiet)
+            return;
+    }
+    if (g_updateHandlerBefore) {
+        g_updateHandlerBefore(event);
+        return;
+    }
+    // Without a handler of its own, Qt passes the event on to the screen reader itself.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(PassOnAllButQuietSteps);
+}
 
 } // namespace
 
@@ -131,6 +160,18 @@ QProgressBar* CreateProgressBar(QWidget* parent, const QRect& geometry, int maxi
     bar->setRange(0, maximum);
     bar->setValue(0);
     bar->setTextVisible(false);
+    return bar;
+}
+
+QProgressBar* CreateQuietProgressBar(QWidget* parent, const QRect& geometry, int maximum,
+                                     const QString& spokenName) {
+    [[maybe_unused]] static const bool handlerInstalled = [] {
+        g_updateHandlerBefore = QAccessible::installUpdateHandler(PassOnAllButQuietSteps);
+        return true;
+    }();
+    auto* bar = static_cast<PlainProgressBar*>(CreateProgressBar(parent, geometry, maximum));
+    bar->Quiet = true;
+    bar->setAccessibleName(spokenName);
     return bar;
 }
 

@@ -17,6 +17,11 @@ class QWidget;
 // Controls at their designed place and size, set up the way every window of the program wants
 // them, a screen reader's names included.
 
+// Whether a modal window other than `widget`'s own is open, so that the player cannot reach
+// `widget` by mouse or keyboard. A screen reader's press reaches it all the same, and is to be
+// ignored then as a click would be.
+bool BlockedByModalWindow(const QWidget* widget);
+
 // A label whose text stands at the top left of its box.
 QLabel* CreateLabel(QWidget* parent, const QRect& geometry, const QString& text);
 
@@ -34,6 +39,11 @@ QLabel* CreateCounter(QWidget* parent, QPoint position, const QString& spokenNam
 
 // A bar without text, from 0 to `maximum`, standing at 0.
 QProgressBar* CreateProgressBar(QWidget* parent, const QRect& geometry, int maximum);
+
+// The same, for a bar that steps by itself while the player does other things: a screen reader
+// hears it as `spokenName` when it reads it, and is not told of its steps.
+QProgressBar* CreateQuietProgressBar(QWidget* parent, const QRect& geometry, int maximum,
+                                     const QString& spokenName);
 
 // A button showing `glyph` and no text; `hint` shows as its tooltip, followed by the button's
 // shortcut key if it is given one, and names it to a screen reader. The name follows the hint

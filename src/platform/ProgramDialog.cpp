@@ -3,6 +3,7 @@
 #include "platform/AppLook.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 ProgramDialog::ProgramDialog(QWidget* parent, Qt::WindowFlags flags, const QString& caption,
                              QSize clientSize, EscapeKey escape)
@@ -18,9 +19,17 @@ void ProgramDialog::showEvent(QShowEvent* event) {
     CentreOnScreen(this);
 }
 
+void ProgramDialog::SetCancelButton(QPushButton* button) {
+    m_cancelButton = button;
+}
+
 void ProgramDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_escape == EscapeKey::DoesNothing)
-        event->accept();
-    else
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    if (!escape || m_escape == EscapeKey::Closes) {
         QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_cancelButton && m_cancelButton->isEnabled())
+        m_cancelButton->click();
 }

@@ -25,7 +25,7 @@ constexpr qint64 kWaitingEventsEveryMs = 16;
 
 TBilledSerieForm::TBilledSerieForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowStaysOnTopHint, QStringLiteral("Kavoli"), QSize(186, 148),
-                    EscapeKey::DoesNothing) {
+                    EscapeKey::PressesCancelButton) {
     BilledSerieForm = this;
 
     Panel4 = new QFrame(this);
@@ -40,6 +40,7 @@ TBilledSerieForm::TBilledSerieForm(QWidget* parent)
     Button1 = CreateTextButton(Panel4, QRect(96, 112, 65, 22), QStringLiteral("Vælg"),
                                QStringLiteral("Indlæs den valgte billedeserie"));
     Button1->setDefault(true);
+    SetCancelButton(BitBtn1);
     setTabOrder(ListBox1, BitBtn1);
     setTabOrder(BitBtn1, Button1);
 

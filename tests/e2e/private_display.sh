@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Shared by the end-to-end runs, sourced: a work folder, an X server of the
 # run's own, stopping what the run started, and failing with the logs shown.
-# Sets work, xvfb_pid and game_pid; cleans up on exit. Logs named in `logs`
+# Sets work, xvfb_pid and game_pid; cleans up on exit. A run may set
+# screen_size (WIDTHxHEIGHT, 1024x768 unless set) before opening the display. Logs named in `logs`
 # (files $work/NAME.log) are shown when the run fails.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavoli-e2e.XXXXXX")
 xvfb_pid=
 game_pid=
+wm_pid=
+atspi_pid=
+screen_size=${screen_size:-1024x768}
 logs=(xvfb kavoli)
 
 fail() {
@@ -35,8 +39,11 @@ stop() {  # stop PID: SIGTERM, then SIGKILL if it lingers
 
 cleanup() {
   stop "$game_pid"
+  stop "$atspi_pid"
+  stop "$wm_pid"
   stop "$xvfb_pid"
-  rm -rf "$work"
+  # KAVOLI_E2E_KEEP=1 keeps the work folder, its logs among them, for a look after the run.
+  [[ -n ${KAVOLI_E2E_KEEP:-} ]] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -56,7 +63,7 @@ start_xvfb() {  # start_xvfb DISPLAY_NUMBER: succeeds once a client can connect
   : >"$work/xauth"
   xauth -q -f "$work/xauth" add ":$number" . "$(mcookie)"
   : >"$work/display"
-  Xvfb ":$number" -displayfd 3 -auth "$work/xauth" -screen 0 1024x768x24 -nolisten tcp -noreset \
+  Xvfb ":$number" -displayfd 3 -auth "$work/xauth" -screen 0 "${screen_size}x24" -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   local deadline
@@ -68,7 +75,7 @@ start_xvfb() {  # start_xvfb DISPLAY_NUMBER: succeeds once a client can connect
     sleep 0.05
   done
   export DISPLAY=:$number XAUTHORITY=$work/xauth
-  [[ $(xdotool getdisplaygeometry 2>>"$work/xvfb.log") == "1024 768" ]]
+  [[ $(xdotool getdisplaygeometry 2>>"$work/xvfb.log") == "${screen_size/x/ }" ]]
 }
 
 # Starts the run's own X server and exports DISPLAY and XAUTHORITY for it.
@@ -113,4 +120,31 @@ choose_first_series() {
     before "$deadline" || fail "the chooser did not close on Enter"
     sleep 0.05
   done
+}
+
+# Starts openbox, as a desktop's window manager places, frames and activates the windows, and
+# waits up to SECONDS for it to manage the screen. Logs to $work/wm.log.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "openbox is missing (run scripts/setup)"
+  logs+=(wm)
+  openbox --config-file /dev/null >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  local deadline
+  deadline=$(later "$1")
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended at start"
+    before "$deadline" || fail "openbox did not manage the screen within $1 s"
+    sleep 0.05
+  done
+}
+
+# Starts the accessibility bus on the run's session bus (the run must have one of its own, as
+# from dbus-run-session). Logs to $work/atspi.log.
+start_accessibility_bus() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  [[ -x $launcher ]] || fail "$launcher is missing (Debian package at-spi2-core; run scripts/setup)"
+  [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]] || fail "no session bus of the run's own"
+  logs+=(atspi)
+  "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
+  atspi_pid=$!
 }

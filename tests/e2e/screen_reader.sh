@@ -16,13 +16,10 @@ fi
 
 # shellcheck source=private_display.sh
 source "$here/private_display.sh"
-logs+=(atspi)
 
-launcher=/usr/libexec/at-spi-bus-launcher
 for tool in Xvfb xauth mcookie xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
 done
-[[ -x $launcher ]] || fail "$launcher is missing (Debian package at-spi2-core; run scripts/setup)"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
   fail "pyatspi is missing (Debian package python3-pyatspi; run scripts/setup)"
 [[ -x $game_dir/kavoli ]] || fail "no program at $game_dir/kavoli"
@@ -32,10 +29,7 @@ done
 if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
 
 open_private_display
-
-"$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
-atspi_pid=$!
-trap 'stop "$atspi_pid"; cleanup' EXIT
+start_accessibility_bus
 
 # A copy of the program folder, so the real one's Top.lst is never touched.
 cp -a "$game_dir" "$work/game"

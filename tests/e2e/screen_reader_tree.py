@@ -107,12 +107,13 @@ def main():
         fail(f"no clock counter named 'Tid: 0 af 100'; labels: {roles.get('label')}")
     print(f"named: {len(TOOL_BAR)} tool-bar buttons, 24 cards, the clock counter")
 
-    # Space on the focused card turns it; the screen reader hears its new name.
+    # Space on the focused card turns it; the screen reader is told of the card anew, by a
+    # focus event, and hears its new name.
     announced = []
 
-    def on_name_change(event):
+    def on_focus(event):
         name = event.source.name if event.source is not None else ""
-        if name.startswith("Kort 1: "):
+        if name.startswith("Kort 1: ") and name != "Kort 1: skjult":
             announced.append(name)
             pyatspi.Registry.stop()
 
@@ -129,12 +130,12 @@ def main():
         pyatspi.Registry.stop()
         return False
 
-    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_focus, "focus:")
     GLib.timeout_add(500, press_space)
     GLib.timeout_add_seconds(15 * slow, give_up)
     pyatspi.Registry.start()
     if not announced:
-        fail("Space on the first card told the screen reader no new name of 'Kort 1'")
+        fail("Space on the first card told the screen reader of no new name of 'Kort 1'")
     spoken = announced[0].removeprefix("Kort 1: ")
     if spoken not in picture_names:
         fail(f"card 1 was announced as '{announced[0]}', not by one of its series' names")

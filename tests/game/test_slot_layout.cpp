@@ -6,6 +6,7 @@ struct SlotCase {
     int card;
     int row;
     int column;
+    int readingOrder;
     QPoint large;
     QPoint small;
 };
@@ -20,26 +21,37 @@ TEST_P(SlotPositions, matchTheBoardTable) {
     const SlotCase& slot = GetParam();
     EXPECT_EQ(SlotRow(slot.card), slot.row);
     EXPECT_EQ(SlotColumn(slot.card), slot.column);
+    EXPECT_EQ(SlotInReadingOrder(slot.card), slot.readingOrder);
     EXPECT_EQ(LargeSlotPosition(slot.card), slot.large);
     EXPECT_EQ(SmallSlotPosition(slot.card), slot.small);
 }
 
 // The board's table, written out rather than computed, so a wrong offset shows.
-INSTANTIATE_TEST_SUITE_P(
-    Board, SlotPositions,
-    testing::Values(
-        SlotCase{1, 1, 1, {57, 54}, {38, 48}}, SlotCase{2, 1, 2, {169, 54}, {131, 48}},
-        SlotCase{3, 1, 3, {281, 54}, {224, 48}}, SlotCase{4, 1, 4, {393, 54}, {317, 48}},
-        SlotCase{5, 1, 5, {505, 54}, {410, 48}}, SlotCase{6, 2, 1, {57, 166}, {38, 140}},
-        SlotCase{7, 2, 2, {169, 166}, {131, 140}}, SlotCase{8, 2, 3, {281, 166}, {224, 140}},
-        SlotCase{9, 2, 4, {392, 166}, {316, 140}}, SlotCase{10, 2, 5, {504, 166}, {409, 140}},
-        SlotCase{11, 3, 1, {56, 278}, {37, 232}}, SlotCase{12, 3, 2, {168, 278}, {130, 232}},
-        SlotCase{13, 3, 3, {280, 278}, {223, 232}}, SlotCase{14, 3, 4, {392, 278}, {316, 232}},
-        SlotCase{15, 3, 5, {504, 278}, {409, 232}}, SlotCase{16, 4, 1, {56, 390}, {37, 324}},
-        SlotCase{17, 4, 2, {168, 390}, {130, 324}}, SlotCase{18, 4, 3, {280, 390}, {223, 324}},
-        SlotCase{19, 4, 4, {392, 390}, {316, 324}}, SlotCase{20, 4, 5, {504, 390}, {409, 324}},
-        SlotCase{21, 1, 6, {617, 54}, {503, 48}}, SlotCase{22, 2, 6, {617, 166}, {503, 140}},
-        SlotCase{23, 3, 6, {617, 278}, {503, 232}}, SlotCase{24, 4, 6, {616, 390}, {502, 324}}));
+INSTANTIATE_TEST_SUITE_P(Board, SlotPositions,
+                         testing::Values(SlotCase{1, 1, 1, 1, {57, 54}, {38, 48}},
+                                         SlotCase{2, 1, 2, 2, {169, 54}, {131, 48}},
+                                         SlotCase{3, 1, 3, 3, {281, 54}, {224, 48}},
+                                         SlotCase{4, 1, 4, 4, {393, 54}, {317, 48}},
+                                         SlotCase{5, 1, 5, 5, {505, 54}, {410, 48}},
+                                         SlotCase{6, 2, 1, 7, {57, 166}, {38, 140}},
+                                         SlotCase{7, 2, 2, 8, {169, 166}, {131, 140}},
+                                         SlotCase{8, 2, 3, 9, {281, 166}, {224, 140}},
+                                         SlotCase{9, 2, 4, 10, {392, 166}, {316, 140}},
+                                         SlotCase{10, 2, 5, 11, {504, 166}, {409, 140}},
+                                         SlotCase{11, 3, 1, 13, {56, 278}, {37, 232}},
+                                         SlotCase{12, 3, 2, 14, {168, 278}, {130, 232}},
+                                         SlotCase{13, 3, 3, 15, {280, 278}, {223, 232}},
+                                         SlotCase{14, 3, 4, 16, {392, 278}, {316, 232}},
+                                         SlotCase{15, 3, 5, 17, {504, 278}, {409, 232}},
+                                         SlotCase{16, 4, 1, 19, {56, 390}, {37, 324}},
+                                         SlotCase{17, 4, 2, 20, {168, 390}, {130, 324}},
+                                         SlotCase{18, 4, 3, 21, {280, 390}, {223, 324}},
+                                         SlotCase{19, 4, 4, 22, {392, 390}, {316, 324}},
+                                         SlotCase{20, 4, 5, 23, {504, 390}, {409, 324}},
+                                         SlotCase{21, 1, 6, 6, {617, 54}, {503, 48}},
+                                         SlotCase{22, 2, 6, 12, {617, 166}, {503, 140}},
+                                         SlotCase{23, 3, 6, 18, {617, 278}, {503, 232}},
+                                         SlotCase{24, 4, 6, 24, {616, 390}, {502, 324}}));
 
 struct ArrowCase {
     int from;

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program as a blind player meets it: under Xvfb with
+# a window manager (openbox), the accessibility bus and the screen reader Orca,
+# started as a user starts it (nothing forces Qt's accessibility on). The player
+# chooses the first series with Enter, moves over the board with the arrows and
+# turns cards with Space until a pair is found; what Orca would have said comes
+# from its debug file, with no speech server and no sound card.
+# Usage: orca_game.sh GAME_DIR   (the built program folder, e.g. build/game)
+set -euo pipefail
+
+game_dir=$(cd "${1:?usage: orca_game.sh GAME_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The accessibility bus is found through the session bus: both are private to the run.
+if [[ -z ${KAVOLI_E2E_PRIVATE_BUS:-} ]]; then
+  command -v dbus-run-session >/dev/null ||
+    { echo "FAIL: dbus-run-session is missing (run scripts/setup)" >&2; exit 1; }
+  KAVOLI_E2E_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+# shellcheck source=private_display.sh
+source "$here/private_display.sh"
+logs+=(orca)
+orca_pid=
+
+for tool in Xvfb xauth mcookie xdotool xprop orca; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
+done
+[[ -x $game_dir/kavoli ]] || fail "no program at $game_dir/kavoli"
+[[ -f $game_dir/Dyr/navne.txt ]] || fail "no picture names $game_dir/Dyr/navne.txt"
+
+# A sanitizer build starts and draws several times slower.
+if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
+
+open_private_display
+start_window_manager 10
+start_accessibility_bus
+
+# Orca as a new user has it: a fresh home with speech on, and its messages in English so the
+# log reads the same everywhere. It never reaches a speech server: it logs what it would say.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_RUNTIME_DIR=$work/run
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_DATA_HOME/orca"
+cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'JSON'
+{
+  "general": {"enableSpeech": true, "enableBraille": false, "enableSound": false,
+              "speechServerFactory": "orca.speechdispatcherfactory",
+              "profile": ["Default", "default"], "activeProfile": ["Default", "default"],
+              "startingProfile": ["Default", "default"]},
+  "profiles": {"default": {"profile": ["Default", "default"]}},
+  "keybindings": {}, "pronunciations": {}
+}
+JSON
+# Orca's own place for a user's additions: its debug file goes line by line, so that the run
+# reads what Orca says as it says it, and holds what Orca says and why, not every detail.
+cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<'PY'
+import orca.debug
+orca.debug.debugFile.reconfigure(line_buffering=True)
+orca.debug.debugLevel = orca.debug.LEVEL_INFO
+PY
+orca_log=$work/orca-debug.log
+LANG=C.UTF-8 LANGUAGE=C SPEECHD_CMD=/bin/false \
+  orca --debug-file="$orca_log" >"$work/orca.log" 2>&1 &
+orca_pid=$!
+trap 'stop "$orca_pid"; cleanup' EXIT
+
+deadline=$(later $((20 * slow)))
+until grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" 2>/dev/null; do
+  kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended at start"
+  before "$deadline" || fail "Orca did not start within $((20 * slow)) s"
+  sleep 0.1
+done
+
+# A copy of the program folder, so the real one's Top.lst is never touched.
+cp -a "$game_dir" "$work/game"
+QT_QPA_PLATFORM=xcb "$work/game/kavoli" >"$work/kavoli.log" 2>&1 &
+game_pid=$!
+
+/usr/bin/python3 "$here/orca_game.py" "$orca_log" "$work/game/Dyr/navne.txt" "$slow" \
+  "$game_pid" | tee "$work/spoken.txt" ||
+  fail "Orca did not say what a player needs to hear"
+
+kill -0 "$game_pid" 2>/dev/null || fail "the program ended during the run"
+! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
+  fail "the sanitizer reported an error"
+echo "PASS: Orca spoke the chooser, each card on the way, the turned cards and the found pair"
