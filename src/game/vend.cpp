@@ -61,6 +61,7 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     CreateMediaPlayer(musicOutput);
 
     GameState.ProgramDir = ProgramDirOf(programFilePath);
+    GameState.Folders = GameFoldersOf(GameState.ProgramDir);
     FormCreate();
 }
 
@@ -349,12 +350,11 @@ bool TForm1::DealCards() {
     ShuffleDeck(GameState.DeckB, m_random, step);
 
     // The series folder is looked up once a deal: the program folder may hold thousands.
-    const QString& programDir = GameState.ProgramDir;
-    const QString folder =
-        FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder);
-    const bool loaded = LoadCardPictures(folder);
+    const SeriesLocation series =
+        FindSeriesFolder(GameState.Folders.SeriesRoots(), GameState.SeriesName);
+    const bool loaded = LoadCardPictures(series);
     if (loaded) {
-        m_pictureNames = ReadPictureNames(programDir + folder + u'/');
+        m_pictureNames = ReadPictureNames(series.root + series.folder + u'/');
         StartClock();
         BitBtn2->setEnabled(true);
     } else {
@@ -370,15 +370,15 @@ bool TForm1::DealCards() {
     return loaded;
 }
 
-bool TForm1::LoadCardPictures(const QString& folder) {
-    const QString& programDir = GameState.ProgramDir;
+bool TForm1::LoadCardPictures(const SeriesLocation& series) {
     // Each picture lies on two cards: its file is read once a deal.
     std::map<int, QPixmap> loaded;
     for (int card = 1; card <= kCardCount; ++card) {
         const int fileNumber = GameState.PictureOfCard(card) + GameState.PictureOffset;
         auto [picture, isNew] = loaded.try_emplace(fileNumber);
         if (isNew) {
-            const QImage image = LoadBitmapFile(CardPicturePath(programDir, folder, fileNumber));
+            const QImage image =
+                LoadBitmapFile(CardPicturePath(series.root, series.folder, fileNumber));
             if (image.isNull())
                 return false;
             picture->second = QPixmap::fromImage(image);

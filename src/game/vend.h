@@ -4,6 +4,7 @@
 #include "game/GameState.h"
 #include "game/SlotLayout.h"
 #include "platform/MediaPlayer.h"
+#include "series/SeriesFolders.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -150,7 +151,7 @@ private:
     void MoveCardFocus(int fromCard, Qt::Key arrow);
     static QString ClockCounterName();
     bool DealCards();
-    bool LoadCardPictures(const QString& folder); // `folder`: the series folder's name on disk
+    bool LoadCardPictures(const SeriesLocation& series);
     void ClearBoard();
     bool GameOnBoard() const;
     void StartClock();

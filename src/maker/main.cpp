@@ -4,6 +4,8 @@
 #include "maker/SeriesWriter.h"
 #include "maker/serie.h"
 #include "platform/AppLook.h"
+#include "platform/GameFolders.h"
+#include "platform/QtTexts.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -18,6 +20,12 @@ const char kUsage[] =
     "Laver billedserien NAVN til Kavoli af tolv billeder, i mappen ved siden af programmet.\n"
     "  --erstat   erstat en billedserie, der allerede har det navn\n"
     "Uden argumenter åbner vinduet \"Ny billedserie\".\n";
+
+// The folder the game lists the player's series from: beside the program, or installed, the
+// player's own data folder.
+QString SeriesOutputDir() {
+    return GameFoldersOf(QCoreApplication::applicationDirPath() + u'/').OwnDir;
+}
 
 int RunCommandLine(QStringList arguments) {
     QTextStream out(stdout);
@@ -45,12 +53,12 @@ int RunCommandLine(QStringList arguments) {
     QList<PhotoChoice> photos;
     for (const QString& path : arguments)
         photos.append({path, SquareCut{}});
-    const QString programDir = QCoreApplication::applicationDirPath() + u'/';
-    const SeriesWriteResult result = WriteSeries(programDir, name, photos, existing);
+    const QString seriesDir = SeriesOutputDir();
+    const SeriesWriteResult result = WriteSeries(seriesDir, name, photos, existing);
     if (!result.Ok()) {
         err << "kavoli-serie: " << result.error << "\n";
         if (existing == ExistingSeries::Refuse && photos.size() == kPhotosPerSeries &&
-            !ExistingSeriesFolder(programDir, name).isEmpty())
+            !ExistingSeriesFolder(seriesDir, name).isEmpty())
             err << "Brug --erstat for at erstatte den.\n";
         return kFailed;
     }
@@ -68,7 +76,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     ApplyAppLook(app);
-    TSerieForm window(QCoreApplication::applicationDirPath() + u'/');
+    LoadQtDanishTexts(app);
+    TSerieForm window(SeriesOutputDir());
     window.show();
     CentreOnScreen(&window);
     return app.exec();
