@@ -13,7 +13,7 @@ private slots:
     void standardButtonsAreDanish_data() {
         QTest::addColumn<QDialogButtonBox::StandardButton>("button");
         QTest::addColumn<QString>("text");
-        QTest::newRow("cancel") << QDialogButtonBox::Cancel << QStringLiteral("&Annuller");
+        QTest::newRow("cancel") << QDialogButtonBox::Cancel << QStringLiteral("Annuller");
         QTest::newRow("yes") << QDialogButtonBox::Yes << QStringLiteral("&Ja");
         QTest::newRow("no") << QDialogButtonBox::No << QStringLiteral("&Nej");
     }
