@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Shuffle.h"
+#include "platform/GameFolders.h"
 
 #include <QString>
 
@@ -23,6 +24,7 @@ struct TGameState {
     int MusicTrack = 0;    // the track from which the playlist goes on
     int PictureOffset = 0; // 12 in the small layout, 0 in the large
     QString ProgramDir;    // the program's folder, ending with '/'
+    GameFolders Folders;   // where series, music and Top.lst are read and written
     QString SeriesName;    // the chosen series as listed (upper-cased); empty = none yet
     QString ScorePoints;
     QString ScoreGrade;

@@ -62,6 +62,7 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     CreateMediaPlayer(musicOutput);
 
     GameState.ProgramDir = ProgramDirOf(programFilePath);
+    GameState.Folders = GameFoldersOf(GameState.ProgramDir);
     FormCreate();
 }
 
@@ -356,13 +357,12 @@ bool TForm1::DealCards() {
     ShuffleDeck(GameState.DeckB, m_random, step);
 
     // The series folder is looked up once a deal: the program folder may hold thousands.
-    const QString& programDir = GameState.ProgramDir;
-    const QString folder =
-        FindEntryIgnoringAsciiCase(programDir, GameState.SeriesName, EntryKind::Folder);
-    const bool loaded = LoadCardPictures(folder);
+    const SeriesLocation series =
+        FindSeriesFolder(GameState.Folders.SeriesRoots(), GameState.SeriesName);
+    const bool loaded = LoadCardPictures(series);
     m_dealFailed = !loaded;
     if (loaded) {
-        m_pictureNames = ReadPictureNames(programDir + folder + u'/');
+        m_pictureNames = ReadPictureNames(series.root + series.folder + u'/');
         StartClock();
         BitBtn2->setEnabled(true);
     } else {
@@ -378,8 +378,7 @@ bool TForm1::DealCards() {
     return loaded;
 }
 
-bool TForm1::LoadCardPictures(const QString& folder) {
-    const QString& programDir = GameState.ProgramDir;
+bool TForm1::LoadCardPictures(const SeriesLocation& series) {
     const qreal screenRatio = devicePixelRatioF();
     const QSize shownSize = PictureSizeShown();
     struct Loaded {
@@ -392,9 +391,10 @@ bool TForm1::LoadCardPictures(const QString& folder) {
         const int fileNumber = GameState.PictureOfCard(card) + GameState.PictureOffset;
         auto [picture, isNew] = loaded.try_emplace(fileNumber);
         if (isNew) {
-            const CardPicture read = LoadCardPicture(
-                CardPicturePath(programDir, folder, fileNumber),
-                CardPicturePath(programDir, folder, fileNumber, true), screenRatio, shownSize);
+            const CardPicture read =
+                LoadCardPicture(CardPicturePath(series.root, series.folder, fileNumber),
+                                CardPicturePath(series.root, series.folder, fileNumber, true),
+                                screenRatio, shownSize);
             if (read.shown.isNull())
                 return false;
             picture->second = {QPixmap::fromImage(read.shown), read.size};

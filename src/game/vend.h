@@ -5,6 +5,7 @@
 #include "game/Playlist.h"
 #include "game/SlotLayout.h"
 #include "platform/MediaPlayer.h"
+#include "series/SeriesFolders.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -153,7 +154,7 @@ private:
     static QString ClockBarName();
     static QString ClockCounterName();
     bool DealCards();
-    bool LoadCardPictures(const QString& folder); // `folder`: the series folder's name on disk
+    bool LoadCardPictures(const SeriesLocation& series);
     QSize PictureSizeShown() const;
     void ClearBoard();
     bool GameOnBoard() const;

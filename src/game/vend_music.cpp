@@ -66,11 +66,11 @@ void TForm1::MediaPlayer1Notify() {
 void TForm1::PlayMusic(const QString& trackName) {
     if (!GameState.MusicOn)
         return;
-    const QString& programDir = GameState.ProgramDir;
+    const QString& dataDir = GameState.Folders.DataDir;
     const QString soundFolder =
-        FindEntryIgnoringAsciiCase(programDir, QStringLiteral("snd"), EntryKind::Folder);
+        FindEntryIgnoringAsciiCase(dataDir, QStringLiteral("snd"), EntryKind::Folder);
     MediaPlayer1->SetDeviceType(MediaPlayer::DeviceType::AutoSelect);
-    MediaPlayer1->SetFileName(programDir + soundFolder + u'/' + trackName + QStringLiteral(".mid"));
+    MediaPlayer1->SetFileName(dataDir + soundFolder + u'/' + trackName + QStringLiteral(".mid"));
     if (!QFileInfo::exists(MediaPlayer1->FileName())) {
         ShowPlainMessage(MediaPlayer1->FileName() + QStringLiteral(" er ikke fundet"));
         GameState.MusicOn = false;

@@ -5,7 +5,9 @@
 #include "maker/SeriesWriter.h"
 #include "maker/serie.h"
 #include "platform/AppLook.h"
+#include "platform/GameFolders.h"
 #include "platform/OutsideFile.h"
+#include "platform/QtTexts.h"
 #include "series/PictureNames.h"
 
 #include <QApplication>
@@ -21,7 +23,7 @@ constexpr int kWrongUse = 2;
 
 const char kUsage[] =
     "Brug: kavoli-serie [TILVALG] NAVN BILLEDE1 ... BILLEDE12\n"
-    "Laver billedserien NAVN til Kavoli af tolv billeder, i mappen ved siden af programmet.\n"
+    "Laver billedserien NAVN til Kavoli af tolv billeder, i mappen som spillet viser den fra.\n"
     "Hvert billede skæres til sit midterste kvadrat.\n"
     "\n"
     "  --erstat          erstat en billedserie, der allerede har det navn\n"
@@ -34,9 +36,10 @@ const char kUsage[] =
     "et tomt navn gør det samme. Skærmlæseren siger navnene i spillet.\n"
     "Uden argumenter åbner vinduet \"Ny billedserie\".\n";
 
-// Where new series go: the program's own folder, ending with '/'.
-QString SeriesPlace() {
-    return QCoreApplication::applicationDirPath() + u'/';
+// The folder the game lists the player's series from: beside the program, or installed, the
+// player's own data folder.
+QString SeriesOutputDir() {
+    return GameFoldersOf(QCoreApplication::applicationDirPath() + u'/').OwnDir;
 }
 
 // The names file given with --navne-fil: UTF-8, one name a line.
@@ -114,12 +117,12 @@ int RunCommandLine(QStringList arguments) {
             return kWrongUse;
         }
     }
-    const QString programDir = SeriesPlace();
-    const SeriesWriteResult result = WriteSeries(programDir, name, photos, existing);
+    const QString seriesDir = SeriesOutputDir();
+    const SeriesWriteResult result = WriteSeries(seriesDir, name, photos, existing);
     if (!result.Ok()) {
         err << "kavoli-serie: " << result.error << "\n";
         if (existing == ExistingSeries::Refuse && photos.size() == kPhotosPerSeries &&
-            !ExistingSeriesFolder(programDir, name).isEmpty())
+            !ExistingSeriesFolder(seriesDir, name).isEmpty())
             err << "Brug --erstat for at erstatte den.\n";
         return kFailed;
     }
@@ -137,7 +140,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     ApplyAppLook(app);
-    TSerieForm window(SeriesPlace());
+    LoadQtDanishTexts(app);
+    TSerieForm window(SeriesOutputDir());
     window.show();
     CentreOnScreen(&window);
     return app.exec();

@@ -71,9 +71,8 @@ void TScoreForm::FormClose() {
 }
 
 QString TopListPath() {
-    const QString& programDir = Form1->GameState.ProgramDir;
-    return programDir +
-           FindEntryIgnoringAsciiCase(programDir, QStringLiteral("Top.lst"), EntryKind::File);
+    const QString& dir = Form1->GameState.Folders.TopListDir;
+    return dir + FindEntryIgnoringAsciiCase(dir, QStringLiteral("Top.lst"), EntryKind::File);
 }
 
 void LoadScoreList() {

@@ -50,6 +50,15 @@ QString FindEntryIgnoringAsciiCase(const QString& dir, const QString& name, Entr
     return found.isEmpty() ? name : found;
 }
 
+SeriesLocation FindSeriesFolder(const QStringList& roots, const QString& seriesName) {
+    for (const QString& root : roots) {
+        const QString folder = FindEntryIgnoringAsciiCase(root, seriesName, EntryKind::Folder);
+        if (QFileInfo(root + folder).isDir())
+            return {root, folder};
+    }
+    return {roots.value(0), seriesName};
+}
+
 QString CardPictureFileName(int fileNumber, bool doubleSize) {
     return QStringLiteral("bil") + QString::number(fileNumber) +
            (doubleSize ? QStringLiteral("@2x.bmp") : QStringLiteral(".bmp"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,15 @@ void ForEachFolderEntry(const QString& dir,
                         const std::function<void(const QString& name, bool isFolder)>& visit);
 
 enum class EntryKind { Folder, File };
+
+// Where the series listed as `seriesName` lies: the first of `roots` that holds it (a player's
+// own series before a shipped one of the same name) and its folder's name on disk. A series
+// found nowhere is looked for under its listed name in the first root.
+struct SeriesLocation {
+    QString root;
+    QString folder;
+};
+SeriesLocation FindSeriesFolder(const QStringList& roots, const QString& seriesName);
 
 // The name on disk of the entry of `dir` of the given kind whose name equals `name` with
 // the ASCII case folded. An entry spelled exactly so wins; among others the first in code-point

@@ -72,20 +72,24 @@ void TBilledSerieForm::FormActivate() {
     QSet<QString> listedNames;
     QElapsedTimer sinceWaitingEvents;
     sinceWaitingEvents.start();
-    ForEachFolderEntry(Form1->GameState.ProgramDir, [&](const QString& name, bool isFolder) {
-        const QString series = SeriesListingName(name, isFolder);
-        // Folders whose names differ only in case are one series.
-        if (!series.isEmpty() && !listedNames.contains(series)) {
-            listedNames.insert(series);
-            listed.append(series);
-        }
-        // Lets waiting events (the clock, the music) be handled while a large folder is read;
-        // the player's input waits until the list is whole.
-        if (sinceWaitingEvents.elapsed() >= kWaitingEventsEveryMs) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceWaitingEvents.start();
-        }
-    });
+    // An installed game lists the player's own series and the shipped ones: a name held by
+    // both is one line, and the deal takes the player's.
+    for (const QString& root : Form1->GameState.Folders.SeriesRoots()) {
+        ForEachFolderEntry(root, [&](const QString& name, bool isFolder) {
+            const QString series = SeriesListingName(name, isFolder);
+            // Folders whose names differ only in case are one series.
+            if (!series.isEmpty() && !listedNames.contains(series)) {
+                listedNames.insert(series);
+                listed.append(series);
+            }
+            // Lets waiting events (the clock, the music) be handled while a large folder is read;
+            // the player's input waits until the list is whole.
+            if (sinceWaitingEvents.elapsed() >= kWaitingEventsEveryMs) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                sinceWaitingEvents.start();
+            }
+        });
+    }
     ListBox1->LoadSorted(listed);
 
     if (ListBox1->count() == 0) {

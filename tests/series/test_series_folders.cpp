@@ -150,3 +150,55 @@ TEST(CardPictureFileName, namesTheDoubleSizeCopyAsQtNamesHighResolutionImages) {
     EXPECT_EQ(CardPictureFileName(7), "bil7.bmp");
     EXPECT_EQ(CardPictureFileName(24, true), "bil24@2x.bmp");
 }
+
+// An installed game's two series folders: the player's own ("mine/") before the shipped one
+// ("delt/").
+struct SeriesLookupCase {
+    const char* name;
+    std::vector<const char*> folders; // "mine/Dyr", "delt/Frugt"
+    std::vector<const char*> files;
+    const char* series;
+    const char* root;
+    const char* folder;
+};
+
+void PrintTo(const SeriesLookupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SeriesLookup : public ProgramFolder, public testing::WithParamInterface<SeriesLookupCase> {};
+
+TEST_P(SeriesLookup, findsTheSeriesInTheFirstRootThatHoldsIt) {
+    MakeFolder("mine");
+    MakeFolder("delt");
+    for (const char* folder : GetParam().folders)
+        MakeFolder(folder);
+    for (const char* file : GetParam().files)
+        MakeFile(file);
+    const SeriesLocation found =
+        FindSeriesFolder({Dir() + "mine/", Dir() + "delt/"}, QString::fromUtf8(GetParam().series));
+    EXPECT_EQ(found.root, Dir() + GetParam().root);
+    EXPECT_EQ(found.folder, QString::fromUtf8(GetParam().folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeriesLookup,
+    testing::Values(
+        SeriesLookupCase{"own takes a shipped name's place",
+                         {"mine/dyr", "delt/Dyr"},
+                         {},
+                         "DYR",
+                         "mine/",
+                         "dyr"},
+        SeriesLookupCase{
+            "shipped only", {"mine/Egne", "delt/Frugt"}, {}, "FRUGT", "delt/", "Frugt"},
+        SeriesLookupCase{"own only", {"mine/Egne", "delt/Frugt"}, {}, "EGNE", "mine/", "Egne"},
+        SeriesLookupCase{"a plain file hides nothing",
+                         {"delt/Trafik"},
+                         {"mine/Trafik"},
+                         "TRAFIK",
+                         "delt/",
+                         "Trafik"},
+        SeriesLookupCase{
+            "nowhere: the first root, as listed", {"delt/Dyr"}, {}, "FRUGT", "mine/", "FRUGT"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
