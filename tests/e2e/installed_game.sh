@@ -71,7 +71,8 @@ as_account() {
   as=(setpriv --reuid="$uid" --regid="$uid" "${group_option[@]}"
       env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$work/runtime-$uid"
       DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
-      ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"})
+      ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"}
+      ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"})
 }
 
 # start_game UID GROUPS: starts the installed game as that account and waits for the chooser.
