@@ -411,9 +411,10 @@ bool TForm1::LoadCardPictures(const SeriesLocation& series) {
 // clipped there.
 QSize TForm1::PictureSizeShown() const {
     QSize shown;
-    for (int card = 1; card <= kCardCount; ++card)
-        shown =
-            shown.expandedTo(GroupBox[card]->size() - QSize(Image[card]->x(), Image[card]->y()));
+    for (int card = 1; card <= kCardCount; ++card) {
+        const QSize inSlot = GroupBox[card]->size() - QSize(Image[card]->x(), Image[card]->y());
+        shown = shown.expandedTo(inSlot);
+    }
     return shown;
 }
 

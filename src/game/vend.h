@@ -169,7 +169,7 @@ private:
     GameRandom m_random;
     TrackFailures m_trackFailures;
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
-    bool m_dealFailed = false;  // until a deal succeeds, the board holds none and no card turns
+    bool m_dealFailed = false;  // the last deal failed: no card turns until one succeeds
 };
 
 extern TForm1* Form1;
