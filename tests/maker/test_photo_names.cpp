@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 struct FileNameCase {
@@ -10,8 +13,18 @@ struct FileNameCase {
     const char* name;
 };
 
+// The path with its line ends shown, so a test list stays one line a test.
 void PrintTo(const FileNameCase& c, std::ostream* out) {
-    *out << c.path;
+    for (const char* at = c.path; *at; ++at)
+        *out << (*at == '\n' ? std::string("\\n") : std::string(1, *at));
+}
+
+// The test's name: the path's letters and digits, the rest as '_'.
+std::string CaseName(const testing::TestParamInfo<FileNameCase>& info) {
+    std::string name;
+    for (const char* at = info.param.path; *at; ++at)
+        name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+    return name;
 }
 
 class NameFromFile : public testing::TestWithParam<FileNameCase> {};
@@ -32,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{"PXL_20230611_141255123.MP.jpg", "PXL MP"},
         FileNameCase{"DSC01234.JPG", "DSC"}, FileNameCase{"foto12.jpg", "foto"},
         FileNameCase{"4x4-bilen.jpg", "x bilen"}, FileNameCase{"uden endelse", "uden endelse"},
-        FileNameCase{"mappe.1/foto.jpg", "foto"}, FileNameCase{"linje\nskift.jpg", "linje skift"}));
+        FileNameCase{"mappe.1/foto.jpg", "foto"}, FileNameCase{"linje\nskift.jpg", "linje skift"}),
+    CaseName);
 
-TEST(PictureNamesText, isReadBackByTheGameNameForName) {
+TEST(NamesFile, isReadBackByTheGameNameForName) {
     QStringList names;
     for (int n = 1; n <= 12; ++n)
         names << QStringLiteral("Billede nummer %1 med æøå").arg(n);
@@ -47,7 +61,7 @@ TEST(PictureNamesText, isReadBackByTheGameNameForName) {
     EXPECT_EQ(PictureName(ParsePictureNames(text), 4), QStringLiteral("billede 4"));
 }
 
-TEST(PictureNamesText, twelveOfTheLongestNamesFitTheGamesLimit) {
+TEST(NamesFile, twelveOfTheLongestNamesFitTheGamesLimit) {
     // Two-byte letters, so a cut could fall inside one.
     const QStringList names(12, QString(1000, QChar(u'ø')));
     const QByteArray text = PictureNamesText(names);

@@ -294,14 +294,20 @@ void PrintTo(const DiskCase& c, std::ostream* out) {
 }
 
 constexpr int kCannotPrepare = 77;
+constexpr int kLeftSomething = 3;
+
+struct ChildWrite {
+    QString error;
+    bool leftNothing; // the place was empty after the write, as the child saw it
+};
 constexpr uid_t kOrdinaryAccount = 65534;
 
 class DiskProblem : public SeriesFolder, public testing::WithParamInterface<DiskCase> {
 protected:
-    // Writes the series into `place` in a child process that `prepare`s itself first; the
-    // error text, or std::nullopt when the child could not prepare itself.
-    std::optional<QString> WriteInChild(const QString& place,
-                                        const std::function<bool()>& prepare) {
+    // Writes the series into `place` in a child process that `prepare`s itself first; what came
+    // of it, or std::nullopt when the child could not prepare itself.
+    std::optional<ChildWrite> WriteInChild(const QString& place,
+                                           const std::function<bool()>& prepare) {
         int pipe[2];
         if (::pipe(pipe) != 0)
             return std::nullopt;
@@ -314,7 +320,9 @@ protected:
                                                  ExistingSeries::Refuse)
                                          .error.toUtf8();
             const bool sent = ::write(pipe[1], error.constData(), error.size()) == error.size();
-            ::_exit(sent ? 0 : 1);
+            const bool empty =
+                QDir(place).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            ::_exit(!sent ? 1 : empty ? 0 : kLeftSomething);
         }
         ::close(pipe[1]);
         QByteArray error;
@@ -326,7 +334,7 @@ protected:
         if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
             WEXITSTATUS(status) == kCannotPrepare)
             return std::nullopt;
-        return QString::fromUtf8(error);
+        return ChildWrite{QString::fromUtf8(error), WEXITSTATUS(status) != kLeftSomething};
     }
 };
 
@@ -337,10 +345,10 @@ TEST_P(DiskProblem, namesTheFolderAndTheCause) {
     const QString place = ProgramDir() + QStringLiteral("spil");
     ASSERT_TRUE(QDir().mkdir(place));
     const QByteArray placeName = QFile::encodeName(place);
-    std::optional<QString> error;
+    std::optional<ChildWrite> written;
     if (c.kind == DiskCase::FullDisk) {
         // Room for the first photo's pictures, not for all.
-        error = WriteInChild(place, [&placeName] {
+        written = WriteInChild(place, [&placeName] {
             return ::unshare(CLONE_NEWNS) == 0 &&
                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                    ::mount("tmpfs", placeName.constData(), "tmpfs", 0, "size=400k") == 0;
@@ -350,18 +358,19 @@ TEST_P(DiskProblem, namesTheFolderAndTheCause) {
         ASSERT_EQ(::chmod(QFile::encodeName(ProgramDir()).constData(), 0755), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(Choices()[0].path).path()).constData(), 0755),
                   0);
-        error = WriteInChild(place, [] {
+        written = WriteInChild(place, [] {
             return ::setgroups(0, nullptr) == 0 && ::setgid(kOrdinaryAccount) == 0 &&
                    ::setuid(kOrdinaryAccount) == 0;
         });
     }
-    if (!error)
+    if (!written)
         GTEST_SKIP() << "the child could not "
                      << (c.kind == DiskCase::FullDisk ? "mount" : "take an ordinary account");
-    EXPECT_TRUE(error->contains(QString::fromUtf8(c.message))) << error->toStdString();
-    EXPECT_TRUE(error->contains(place)) << error->toStdString();
-    EXPECT_FALSE(error->contains(QStringLiteral("foto"))) << "no photo is at fault";
-    EXPECT_TRUE(QDir(place).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    const std::string error = written->error.toStdString();
+    EXPECT_TRUE(written->error.contains(QString::fromUtf8(c.message))) << error;
+    EXPECT_TRUE(written->error.contains(place)) << error;
+    EXPECT_FALSE(written->error.contains(QStringLiteral("foto"))) << "no photo is at fault";
+    EXPECT_TRUE(written->leftNothing) << "no folder, hidden or not, is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DiskProblem,
