@@ -325,7 +325,7 @@ void TForm1::NewGame() {
         if (!GameState.SeriesChosen)
             return;
     }
-    GroupBox[1]->setFocus(Qt::OtherFocusReason);
+    GroupBox[1]->TakeFocus();
 }
 
 // One deal: face down, shuffle, load the pictures, start the clock. False when a picture
