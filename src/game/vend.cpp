@@ -450,8 +450,9 @@ void TForm1::PickCard(int deckIndex, int card) {
         if (state.FirstPick == state.SecondPick) {
             ++state.PairsFound;
             state.FoundByPlayer[picture] = true;
-        } else
+        } else {
             Timer1->start();
+        }
         state.FirstPick = 0;
         state.SecondPick = 0;
     }
