@@ -324,7 +324,7 @@ void TForm1::NewGame() {
         if (!GameState.SeriesChosen)
             return;
     }
-    GroupBox[1]->setFocus(Qt::OtherFocusReason);
+    GroupBox[1]->TakeFocus();
 }
 
 // One deal: face down, shuffle, load the pictures, start the clock. False when a picture
@@ -469,8 +469,9 @@ void TForm1::PickCard(int card) {
         if (state.FirstPick == state.SecondPick) {
             ++state.PairsFound;
             state.FoundByPlayer[picture] = true;
-        } else
+        } else {
             Timer1->start();
+        }
         state.FirstPick = 0;
         state.SecondPick = 0;
     }

@@ -70,7 +70,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress)
+        // A key that a shortcut takes comes as a shortcut override alone.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
             m_byMouse = false;
         else if (event->type() == QEvent::MouseButtonPress)
             m_byMouse = true;
@@ -225,6 +226,12 @@ void CardSlot::mouseReleaseEvent(QMouseEvent* event) {
     m_pressed = false;
     if (click)
         emit clicked();
+}
+
+void CardSlot::TakeFocus() {
+    m_focusFromMouse = InputWatch::LastInputByMouse();
+    update();
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool CardSlot::ShowsFocusFrame() const {

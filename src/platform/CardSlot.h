@@ -32,6 +32,9 @@ public:
     QString AccessibleName() const;
     // Makes this the slot that Tab reaches on the board.
     void MakeBoardTabStop();
+    // Takes the focus as the program gives it, after a deal: the frame shows to a player on the
+    // keyboard, also when the slot had the focus already.
+    void TakeFocus();
     // Whether the focus frame shows.
     bool ShowsFocusFrame() const;
 

@@ -73,8 +73,10 @@ main=$(visible_window 'Kavoli version 1.0')
 [[ -n $main ]] || fail "no main window 'Kavoli version 1.0'"
 read -r mx my mw mh <<<"$(geometry "$main")"
 [[ "$mw"x"$mh" == 640x433 ]] || fail "main window client area is ${mw}x$mh, not 640x433"
-# Without a window manager there is no frame, so the client area starts at the screen's corner.
-[[ "$mx,$my" == 0,0 ]] || fail "main window at $mx,$my, not at the top-left of the screen"
+# Centred on the screen, as the chooser is, so that the chooser lies over it. Without a window
+# manager there is no frame, and the client area is what is centred.
+(( mx >= 191 && mx <= 193 && my >= 166 && my <= 168 )) ||
+  fail "main window at $mx,$my is not centred on the screen (192,167)"
 
 choose_first_series $((10 * slow))
 

@@ -116,8 +116,8 @@ class Player:
     def turn(self):
         """Space on the focused card; returns its picture and whether its pair is found. Space
         again on a card that did turn does nothing."""
-        state = self._press_until("space", rf"Kort {self.focus}: (?!skjult)(.+?)(, fundet)? push button\.",
-                                  f"the picture of card {self.focus}").groups()
+        turned = rf"Kort {self.focus}: (?!skjult)(.+?)(, fundet)? push button\."
+        state = self._press_until("space", turned, f"the picture of card {self.focus}").groups()
         picture, found = state[0], state[1] is not None
         if picture not in self.names:
             fail(f"card {self.focus} was spoken as '{picture}', no picture of the series")
@@ -159,7 +159,8 @@ def play_until_a_pair(player):
 
 
 def main():
-    log_path, names_path, slow, game_pid = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    log_path, names_path = sys.argv[1], sys.argv[2]
+    slow, game_pid = int(sys.argv[3]), int(sys.argv[4])
     with open(names_path, encoding="utf-8") as names_file:
         names = {line.strip() for line in names_file if line.strip()}
     orca = OrcaLog(log_path, slow, game_pid)

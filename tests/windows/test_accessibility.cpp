@@ -1,9 +1,13 @@
 #include "windows/WindowTestKit.h"
 
+#include "dialogs/Om.h"
+#include "dialogs/forlad.h"
+#include "game/SlotLayout.h"
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 #include "series/SeriesFolders.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,6 +28,19 @@ QString CardName(int card) {
     return NameOf(Form1->GroupBox[card]);
 }
 
+// "Kort 8" for card 7: cards are numbered for the ear as one reads the board.
+QString Spoken(int card) {
+    return QStringLiteral("Kort %1").arg(SlotInReadingOrder(card));
+}
+
+void PressAsAScreenReader(QWidget* control) {
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(control)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
 QWidget* ControlNamed(const QString& name) {
     const QHash<QString, QWidget*> controls{
         {"BitBtn1", Form1->BitBtn1},           {"BitBtn2", Form1->BitBtn2},
@@ -36,6 +53,7 @@ QWidget* ControlNamed(const QString& name) {
         {"TrackBar2", Form1->TrackBar2},       {"RadioButton1", Form1->RadioButton1},
         {"RadioButton2", Form1->RadioButton2}, {"StatusBar1", Form1->StatusBar1},
         {"StatusBar2", Form1->StatusBar2},     {"GroupBox7", Form1->GroupBox[7]},
+        {"ProgressBar2", Form1->ProgressBar2}, {"ProgressBar3", Form1->ProgressBar3},
     };
     return controls.value(name);
 }
@@ -53,6 +71,13 @@ private slots:
     void musicOffButtonIsNamedAfterItsChangingHint();
     void clockCounterSaysTheTime();
     void cardNamesFollowTheTurns();
+    void cardsAreNumberedAsTheBoardIsRead();
+    void cardsShownAtTheEndAreNotCalledFound_data();
+    void cardsShownAtTheEndAreNotCalledFound();
+    void clockOffButtonStaysPressedWhileTheClockIsOff();
+    void pressesWhileAModalWindowIsOpenDoNothing_data();
+    void pressesWhileAModalWindowIsOpenDoNothing();
+    void aPressThatEndsTheGameIsAnsweredBeforeTheResult();
     void theFocusedCardTurnsByItsKey();
     void aScreenReaderPressesACardAsAClickDoes();
     void pictureNamesComeFromTheSeriesFolder_data();
@@ -95,8 +120,9 @@ void TestAccessibility::controlsAreNamed_data() {
                           << "Afslut Kavoli" << button;
     QTest::newRow("speed as it was") << "BitBtn5"
                                      << "Sæt hastigheden som den var" << button;
+    // A button that stays pressed: Qt tells a screen reader of it as checkable and checked.
     QTest::newRow("clock off") << "BitBtn8"
-                               << "Slå tiden fra" << button;
+                               << "Slå tiden fra" << int(QAccessible::CheckBox);
     QTest::newRow("reset clock") << "BitBtn9"
                                  << "Nulstil tiden" << button;
     QTest::newRow("difficulty as it was") << "BitBtn10"
@@ -115,8 +141,12 @@ void TestAccessibility::controlsAreNamed_data() {
                                          << "Tid: 0 af 100" << int(QAccessible::StaticText);
     QTest::newRow("clock, large layout") << "StatusBar1"
                                          << "Tid: 0 af 100" << int(QAccessible::StaticText);
-    QTest::newRow("card") << "GroupBox7"
-                          << "Kort 7: skjult" << button;
+    QTest::newRow("card, numbered as read") << "GroupBox7"
+                                            << "Kort 8: skjult" << button;
+    QTest::newRow("clock bar, small layout") << "ProgressBar3"
+                                             << "Tid" << int(QAccessible::ProgressBar);
+    QTest::newRow("clock bar, large layout") << "ProgressBar2"
+                                             << "Tid" << int(QAccessible::ProgressBar);
 }
 
 void TestAccessibility::controlsAreNamed() {
@@ -154,24 +184,149 @@ void TestAccessibility::cardNamesFollowTheTurns() {
     Form1->Timer1->setInterval(30);
     const auto [a, b] = CardsOfPicture(4);
     const int other = CardsOfPicture(9).second;
-    QCOMPARE(CardName(a), QStringLiteral("Kort %1: skjult").arg(a));
+    QCOMPARE(CardName(a), Spoken(a) + ": skjult");
 
     ClickCard(a);
-    QCOMPARE(CardName(a), QStringLiteral("Kort %1: billede 4").arg(a));
-    QCOMPARE(CardName(b), QStringLiteral("Kort %1: skjult").arg(b));
+    QCOMPARE(CardName(a), Spoken(a) + ": billede 4");
+    QCOMPARE(CardName(b), Spoken(b) + ": skjult");
     ClickCard(b);
-    QCOMPARE(CardName(a), QStringLiteral("Kort %1: fundet").arg(a));
-    QCOMPARE(CardName(b), QStringLiteral("Kort %1: fundet").arg(b));
+    QCOMPARE(CardName(a), Spoken(a) + ": billede 4, fundet");
+    QCOMPARE(CardName(b), Spoken(b) + ": billede 4, fundet");
 
     // A mismatch: named by picture while it shows, hidden again after.
     const int c = CardsOfPicture(1).first;
     ClickCard(c);
     ClickCard(other);
-    QCOMPARE(CardName(c), QStringLiteral("Kort %1: billede 1").arg(c));
-    QCOMPARE(CardName(other), QStringLiteral("Kort %1: billede 9").arg(other));
-    QTRY_COMPARE(CardName(other), QStringLiteral("Kort %1: skjult").arg(other));
-    QCOMPARE(CardName(c), QStringLiteral("Kort %1: skjult").arg(c));
-    QCOMPARE(CardName(a), QStringLiteral("Kort %1: fundet").arg(a));
+    QCOMPARE(CardName(c), Spoken(c) + ": billede 1");
+    QCOMPARE(CardName(other), Spoken(other) + ": billede 9");
+    QTRY_COMPARE(CardName(other), Spoken(other) + ": skjult");
+    QCOMPARE(CardName(c), Spoken(c) + ": skjult");
+    QCOMPARE(CardName(a), Spoken(a) + ": billede 4, fundet");
+}
+
+// Read row by row as the slots lie on screen, the cards are Kort 1 to Kort 24: right of the
+// fifth card of a row comes the sixth of the same row, whatever its designer number.
+void TestAccessibility::cardsAreNumberedAsTheBoardIsRead() {
+    m_game->ActivateWithSeries("Dyr");
+    QList<CardSlot*> board;
+    for (int card = 1; card <= kCardCount; ++card)
+        board << Form1->GroupBox[card];
+    std::sort(board.begin(), board.end(), [](const CardSlot* one, const CardSlot* other) {
+        const QPoint a = one->mapTo(Form1, QPoint());
+        const QPoint b = other->mapTo(Form1, QPoint());
+        // Tops differ by a pixel or two within a row, by a slot between rows.
+        return std::abs(a.y() - b.y()) > 20 ? a.y() < b.y() : a.x() < b.x();
+    });
+    for (int place = 1; place <= kCardCount; ++place)
+        QCOMPARE(NameOf(board[place - 1]), QStringLiteral("Kort %1: skjult").arg(place));
+}
+
+void TestAccessibility::cardsShownAtTheEndAreNotCalledFound_data() {
+    QTest::addColumn<bool>("byTime");
+    QTest::newRow("show all") << false;
+    QTest::newRow("time up") << true;
+}
+
+// Only the pairs the player found are "fundet"; the rest say what they show.
+void TestAccessibility::cardsShownAtTheEndAreNotCalledFound() {
+    QFETCH(bool, byTime);
+    m_game->ActivateWithSeries("Dyr");
+    const auto [a, b] = CardsOfPicture(4);
+    ClickCard(a);
+    ClickCard(b);
+    if (byTime) {
+        m_game->answers.Then(CloseMessage());
+        Form1->ProgressBar2->setValue(99);
+        Form1->ProgressBar3->setValue(99);
+        Form1->Timer2Timer();
+        m_game->WaitUntilSettled();
+    } else {
+        Form1->BitBtn2->click();
+    }
+    QCOMPARE(Form1->GameState.PairsFound, 12);
+    QCOMPARE(CardName(a), Spoken(a) + ": billede 4, fundet");
+    QCOMPARE(CardName(b), Spoken(b) + ": billede 4, fundet");
+    for (int picture : {1, 9, 12}) {
+        const auto [c, d] = CardsOfPicture(picture);
+        QCOMPARE(CardName(c), Spoken(c) + QStringLiteral(": billede %1").arg(picture));
+        QCOMPARE(CardName(d), Spoken(d) + QStringLiteral(": billede %1").arg(picture));
+    }
+}
+
+void TestAccessibility::clockOffButtonStaysPressedWhileTheClockIsOff() {
+    m_game->ActivateWithSeries("Dyr");
+    Form1->BitBtn6->click();
+    QAbstractButton* clockOff = Form1->BitBtn8;
+    const QImage up = clockOff->grab().toImage();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(clockOff);
+    QVERIFY(accessible->state().checkable);
+    QVERIFY(!accessible->state().checked);
+
+    clockOff->click();
+    QVERIFY(Form1->GameState.ClockOff);
+    QVERIFY(clockOff->isChecked());
+    QVERIFY2(accessible->state().checked, "a screen reader hears it pressed");
+    QVERIFY2(clockOff->grab().toImage() != up, "it looks pressed in");
+    QVERIFY(!Form1->TrackBar2->isEnabled());
+    Form1->BitBtn11->click();
+    QVERIFY2(!Form1->Timer2->isActive(), "the clock stays off when the panel closes");
+
+    Form1->BitBtn6->click();
+    clockOff->click();
+    QVERIFY(!Form1->GameState.ClockOff);
+    QVERIFY(!clockOff->isChecked());
+    QVERIFY(!accessible->state().checked);
+    QVERIFY(Form1->TrackBar2->isEnabled());
+    Form1->BitBtn11->click();
+    QVERIFY2(Form1->Timer2->isActive(), "the clock runs again, from 0");
+    QCOMPARE(Form1->ProgressBar2->value(), 0);
+}
+
+void TestAccessibility::pressesWhileAModalWindowIsOpenDoNothing_data() {
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("a card") << "card";
+    QTest::newRow("show all, on the tool bar") << "BitBtn2";
+    QTest::newRow("quit, on the tool bar") << "BitBtn4";
+}
+
+// A screen reader reaches the main window's controls while a modal window is open; its press
+// does what a click would: nothing.
+void TestAccessibility::pressesWhileAModalWindowIsOpenDoNothing() {
+    QFETCH(QString, pressed);
+    m_game->ActivateWithSeries("Dyr");
+    const int card = CardsOfPicture(5).first;
+    QWidget* control = pressed == "card" ? Form1->GroupBox[card] : ControlNamed(pressed);
+    QVERIFY(control);
+    m_game->answers.Then([control](QWidget* about) {
+        QCOMPARE(about, OmForm);
+        PressAsAScreenReader(control);
+        // Qt's own buttons click a moment after their press.
+        QTest::qWait(300);
+        OmForm->BitBtn1->click();
+    });
+    Form1->BitBtn3->click();
+    m_game->WaitUntilSettled();
+    QVERIFY(!Form1->GroupBox[card]->FaceUp());
+    QVERIFY2(Form1->GameState.PairsFound < 12, "no show-all");
+    QVERIFY2(!AfslutForm->isVisible(), "no quit dialog");
+    QVERIFY(Form1->Timer2->isActive());
+}
+
+// The press returns to the screen reader before the result message opens its modal loop.
+void TestAccessibility::aPressThatEndsTheGameIsAnsweredBeforeTheResult() {
+    m_game->ActivateWithSeries("Dyr");
+    Form1->GameState.ClockOff = true;
+    FindPairs(1, 11);
+    const auto [a, b] = CardsOfPicture(12);
+    ClickCard(a);
+    QString message;
+    m_game->answers.Then(CloseMessage(&message));
+    PressAsAScreenReader(Form1->GroupBox[b]);
+    QVERIFY2(!m_game->answers.AllGiven(), "the message waits until the press is answered");
+    QVERIFY(!Form1->GroupBox[b]->FaceUp());
+    m_game->WaitUntilSettled();
+    QCOMPARE(message, QStringLiteral("Flot! Du har fundet alle billederne."));
+    QVERIFY(Form1->GroupBox[b]->FaceUp());
 }
 
 // The announcement of the new name is checked through AT-SPI (e2e_screen_reader): the offscreen
@@ -196,11 +351,8 @@ void TestAccessibility::aScreenReaderPressesACardAsAClickDoes() {
     // Long enough that the delay cannot run out during the test.
     Form1->Timer1->setInterval(60000);
     const auto press = [](int card) {
-        QAccessibleActionInterface* actions =
-            QAccessible::queryAccessibleInterface(Form1->GroupBox[card])->actionInterface();
-        QVERIFY(actions);
-        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        actions->doAction(QAccessibleActionInterface::pressAction());
+        PressAsAScreenReader(Form1->GroupBox[card]);
+        QCoreApplication::processEvents();
     };
     const int a = CardsOfPicture(1).first;
     const int b = CardsOfPicture(2).second;
@@ -245,7 +397,7 @@ void TestAccessibility::pictureNamesComeFromTheSeriesFolder() {
 
     const int card = CardsOfPicture(picture).second;
     ClickCard(card);
-    QCOMPARE(CardName(card), QStringLiteral("Kort %1: ").arg(card) + spoken);
+    QCOMPARE(CardName(card), Spoken(card) + ": " + spoken);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -24,7 +24,8 @@ private slots:
     void choosingStoresTheListedNameAndNamesItInTheHint();
     void enterChoosesTheSelectedSeries();
     void cancelKeepsTheSeriesChosenBefore();
-    void escapeDoesNothing();
+    void escapeCancelsAsFortrydDoes_data();
+    void escapeCancelsAsFortrydDoes();
 };
 
 void TestChooser::listsTheSeriesFolders_data() {
@@ -188,18 +189,28 @@ void TestChooser::cancelKeepsTheSeriesChosenBefore() {
     QCOMPARE(Form1->ProgressBar1->toolTip(), QStringLiteral("Indlæst billedeserie: DYR"));
 }
 
-void TestChooser::escapeDoesNothing() {
+void TestChooser::escapeCancelsAsFortrydDoes_data() {
+    QTest::addColumn<bool>("fortrydEnabled");
+    QTest::newRow("Fortryd enabled: cancels") << true;
+    QTest::newRow("Fortryd disabled, as at the first showing: stays") << false;
+}
+
+void TestChooser::escapeCancelsAsFortrydDoes() {
+    QFETCH(bool, fortrydEnabled);
     GameUnderTest game;
     game.folder.AddFolder("Dyr");
     game.Create();
+    BilledSerieForm->BitBtn1->setEnabled(fortrydEnabled);
     bool openAfterEscape = false;
     game.answers.Then([&](QWidget* chooser) {
         QTest::keyClick(BilledSerieForm->ListBox1, Qt::Key_Escape);
         openAfterEscape = chooser->isVisible();
-        BilledSerieForm->BitBtn1Click();
+        if (openAfterEscape)
+            BilledSerieForm->ListBox1DblClick();
     });
     BilledSerieForm->exec();
-    QVERIFY(openAfterEscape);
+    QCOMPARE(openAfterEscape, !fortrydEnabled);
+    QCOMPARE(Form1->GameState.SeriesChosen, !fortrydEnabled);
 }
 
 QTEST_MAIN(TestChooser)

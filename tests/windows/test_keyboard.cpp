@@ -226,7 +226,9 @@ void TestKeyboard::spaceDuringATurnBackDoesNothing() {
 void TestKeyboard::focusFrameShowsForTheKeyboardOnly() {
     m_game->ActivateWithSeries("Dyr");
     ActivateMainWindow();
-    QVERIFY(ShowsFocusFrame(1));
+    // The key clicks its button a moment later, as a button's key does.
+    Press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY2(ShowsFocusFrame(1), "a deal started by the keyboard shows it");
     Press(Qt::Key_Right);
     QVERIFY(ShowsFocusFrame(2));
     QVERIFY(!ShowsFocusFrame(1));
@@ -239,6 +241,13 @@ void TestKeyboard::focusFrameShowsForTheKeyboardOnly() {
     QVERIFY(!ShowsFocusFrame(2));
     Press(Qt::Key_Left);
     QVERIFY(ShowsFocusFrame(7));
+
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QCOMPARE(FocusedCard(), 1);
+    QVERIFY2(!ShowsFocusFrame(1), "a deal started by the mouse shows no frame");
+    Press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY2(ShowsFocusFrame(1), "the same card, now by the keyboard");
+    QCOMPARE(FocusedCard(), 1);
 }
 
 void TestKeyboard::tabVisitsToolBarAndBoardButNeverTheClosedPanel_data() {

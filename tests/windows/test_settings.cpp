@@ -50,6 +50,7 @@ private slots:
     void showAllWhileOpenLeavesTheClockStopped();
     void aboutBoxWhileOpenLeavesTheClockToThePanel();
     void quitDialogEnterMeansNo();
+    void quitDialogEscapeMeansNo();
     void quitDialogYesEndsTheProgram();
     void aboutBoxPausesTheClock();
 
@@ -249,13 +250,27 @@ void TestSettings::quitDialogEnterMeansNo() {
     m_game->answers.Then([](QWidget* dialog) {
         QCOMPARE(dialog, AfslutForm);
         QVERIFY(!Form1->Timer2->isActive());
-        QTest::keyClick(AfslutForm, Qt::Key_Escape);
-        QVERIFY2(dialog->isVisible(), "Escape does nothing");
         QTest::keyClick(AfslutForm->focusWidget(), Qt::Key_Return);
     });
     Form1->BitBtn4->click();
     m_game->WaitUntilSettled();
     QVERIFY(!Form1->GameState.QuitConfirmed);
+    QVERIFY(Form1->isVisible());
+    QVERIFY(Form1->Timer2->isActive());
+    QCOMPARE(Form1->ProgressBar2->value(), 12);
+}
+
+void TestSettings::quitDialogEscapeMeansNo() {
+    Form1->ProgressBar2->setValue(12);
+    Form1->GameState.QuitConfirmed = true;
+    m_game->answers.Then([](QWidget* dialog) {
+        QCOMPARE(dialog, AfslutForm);
+        QTest::keyClick(AfslutForm->focusWidget(), Qt::Key_Escape);
+    });
+    Form1->BitBtn4->click();
+    m_game->WaitUntilSettled();
+    QVERIFY(!Form1->GameState.QuitConfirmed);
+    QVERIFY(!AfslutForm->isVisible());
     QVERIFY(Form1->isVisible());
     QVERIFY(Form1->Timer2->isActive());
     QCOMPARE(Form1->ProgressBar2->value(), 12);
