@@ -1,6 +1,5 @@
 #include "maker/SeriesWriter.h"
 
-#include "maker/PhotoNames.h"
 #include "maker/SeriesName.h"
 #include "series/PictureNames.h"
 #include "series/SeriesFolders.h"
@@ -113,7 +112,7 @@ QString WriteNames(const QString& folder, const QString& place, const QList<Phot
     for (const PhotoChoice& photo : photos)
         names << photo.name;
     const QString path = folder + u'/' + QString::fromLatin1(kPictureNamesFile);
-    const int error = WriteNewFile(path, PictureNamesText(names));
+    const int error = WriteNewFile(path, PictureNamesFileText(names));
     return error == 0 ? QString() : FolderProblem(error, place);
 }
 

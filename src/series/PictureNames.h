@@ -20,5 +20,12 @@ QStringList ParsePictureNames(const QByteArray& bytes);
 // The names in the series folder `seriesFolderPath` (ending with '/'), or none.
 QStringList ReadPictureNames(const QString& seriesFolderPath);
 
+// The longest name, in bytes of UTF-8, so that twelve of them fit the names file.
+qsizetype LongestPictureNameBytes();
+
+// `names` as the names file: one a line, UTF-8, each on one line with its blanks tidied and cut
+// to LongestPictureNameBytes() at a character's end.
+QByteArray PictureNamesFileText(const QStringList& names);
+
 // Picture 1..12 by its name in `names`, or "billede 4" where `names` has none for it.
 QString PictureName(const QStringList& names, int picture);

@@ -54,7 +54,7 @@ TEST(NamesFile, isReadBackByTheGameNameForName) {
         names << QStringLiteral("Billede nummer %1 med æøå").arg(n);
     names[3] = QString();
     names[6] = QStringLiteral("  to\nlinjer  ");
-    const QByteArray text = PictureNamesText(names);
+    const QByteArray text = PictureNamesFileText(names);
     QStringList expected = names;
     expected[6] = QStringLiteral("to linjer");
     EXPECT_EQ(ParsePictureNames(text), expected);
@@ -64,7 +64,7 @@ TEST(NamesFile, isReadBackByTheGameNameForName) {
 TEST(NamesFile, twelveOfTheLongestNamesFitTheGamesLimit) {
     // Two-byte letters, so a cut could fall inside one.
     const QStringList names(12, QString(1000, QChar(u'ø')));
-    const QByteArray text = PictureNamesText(names);
+    const QByteArray text = PictureNamesFileText(names);
     EXPECT_LE(text.size(), kPictureNamesMaxBytes);
     const QStringList read = ParsePictureNames(text);
     ASSERT_EQ(read.size(), 12) << "the text stays valid UTF-8";

@@ -204,10 +204,11 @@ bool saveBitmap(const QImage& image, const QDir& folder, int number, bool double
 
 bool saveNames(const Series& series, const QDir& folder) {
     QFile file(folder.filePath(QLatin1String(kPictureNamesFile)));
-    QByteArray lines;
+    QStringList names;
     for (const Picture& picture : series.pictures) {
-        lines += QByteArray(picture.name) + '\n';
+        names.append(QString::fromUtf8(picture.name));
     }
+    const QByteArray lines = PictureNamesFileText(names);
     if (file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size()) {
         return true;
     }
