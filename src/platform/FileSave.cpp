@@ -199,6 +199,13 @@ bool WriteInPlace(const QString& path, const QByteArray& bytes, const struct sta
             return false;
         oldBytes = *cutOff;
     }
+    // What follows a NUL is no part of the list, such as a journal cut off before its end.
+    const qsizetype nul = oldBytes.indexOf('\0');
+    if (nul >= 0) {
+        oldBytes.truncate(nul);
+        if (::ftruncate(file.Get(), nul) != 0)
+            return false;
+    }
     const qint64 journalAt = std::max<qint64>(oldBytes.size() + 1, bytes.size());
     const QByteArray trailer = JournalTrailer(bytes);
     const qint64 end = journalAt + bytes.size() + trailer.size();

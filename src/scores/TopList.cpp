@@ -126,10 +126,12 @@ TopListRead ReadTopList(int fd) {
     const OutsideFileRead file = ReadOpenFile(fd, SavedFileBytes(kMaxTopListBytes));
     if (!file.Ok())
         return {{}, file.failure};
+    // What follows a NUL, such as the start of a save in place that was cut off, is no part
+    // of the list and does not count towards its size.
     const QByteArray content = SavedContent(file.bytes);
     // Counted before the lines are made: a file of line breaks alone would make 24 bytes of
     // list for each byte of file.
-    if (content.size() > kMaxTopListBytes || LineCount(content) > kMaxTopListEntries)
+    if (TextBeforeNul(content).size() > kMaxTopListBytes || LineCount(content) > kMaxTopListEntries)
         return {{}, OutsideFileFailure::TooLarge};
     return {DecodeTopList(content), OutsideFileFailure::None};
 }

@@ -93,7 +93,8 @@ TEST(OutsideFile, readsFilesThatReportNoSize) {
 
 TEST(OutsideFile, tellsAFileWithoutReadPermission) {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file; run as an ordinary account to check this";
+        GTEST_SKIP()
+            << "root reads every file; test_core_as_player runs this as an ordinary account";
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/locked");
     ASSERT_TRUE(WriteBytes(path, 4));

@@ -1,5 +1,6 @@
 #include "scores/TopList.h"
 
+#include "platform/FileSave.h"
 #include "platform/ListOrder.h"
 #include "platform/PlatformErrors.h"
 
@@ -561,6 +562,15 @@ TEST_F(TopListFile, fileAtTheSizeLimitIsRead) {
     EXPECT_EQ(LoadTopList(TopList()), QStringList{kAnna});
 }
 
+// A save in place cut off early leaves the start of the new list behind a NUL; the old list
+// before it is read and saved again, however near the size limit.
+TEST_F(TopListFile, whatFollowsANulDoesNotCountTowardsTheSizeLimit) {
+    ASSERT_TRUE(LargeFile(FileBytes({kAnna}) + '\0', 2 * kMaxTopListBytes)(TopList()));
+    EXPECT_EQ(LoadTopList(TopList()), QStringList{kAnna});
+    AddTopListEntry(TopList(), kNew);
+    EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew, kAnna}));
+}
+
 TEST_F(TopListFile, fileAtTheEntryLimitIsReadButTakesNoMore) {
     const QByteArray full(kMaxTopListEntries, '\n');
     ASSERT_TRUE(WriteFile(TopList(), full));
@@ -610,7 +620,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HostileCase{"folder", Folder()}, HostileCase{"FIFO without a writer", Fifo()},
                     HostileCase{"link to dev zero", LinkTo("/dev/zero")},
                     HostileCase{"one byte over the size limit",
-                                LargeFile(FileBytes({kAnna}), kMaxTopListBytes + 1)},
+                                RegularFile(QByteArray(kMaxTopListBytes + 1, 'x'))},
+                    HostileCase{
+                        "larger than any save leaves it",
+                        LargeFile(FileBytes({kAnna}), SavedFileBytes(kMaxTopListBytes) + 1)},
                     HostileCase{"one entry over the limit",
                                 RegularFile(QByteArray(kMaxTopListEntries + 1, '\n'))}),
     [](const auto& info) { return CaseName(info); });

@@ -6,6 +6,7 @@
 #include "scores/score.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,7 +16,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +59,47 @@ bool PutUnusableTopList(TestProgramFolder& folder, const QString& how) {
     return true;
 }
 
+// Another program that holds the lock of a folder, as `flock <folder> sleep 60` does, until it
+// is let go.
+class FolderLockHolder {
+public:
+    explicit FolderLockHolder(const QString& folder) {
+        int held[2];
+        if (::pipe(held) != 0 || ::pipe(m_letGo) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_letGo[1]);
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+            char byte = 0;
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(held[1], "!", 1) != 1 ||
+                ::read(m_letGo[0], &byte, 1) < 0)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        char byte = 0;
+        m_held = m_pid > 0 && ::read(held[0], &byte, 1) == 1;
+        ::close(held[0]);
+        ::close(held[1]);
+    }
+    ~FolderLockHolder() { LetGo(); }
+
+    bool Held() const { return m_held; }
+    void LetGo() {
+        if (m_pid <= 0)
+            return;
+        ::close(m_letGo[1]);
+        ::close(m_letGo[0]);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    int m_letGo[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_held = false;
+};
+
 ModalAnswers::Answer CloseNameDialog() {
     return [](QWidget* modal) {
         QCOMPARE(modal, NavnForm);
@@ -82,6 +127,8 @@ private slots:
     void unreadableListShowsOneErrorAndCloses();
     void failedSaveThenEditedNameGivesOneEntry();
     void saveKeepsTheEntryAnotherCopyAddedMeanwhile();
+    void saveWaitsForAnotherProgramsLockWithoutFreezing();
+    void openListReloadsOnEachActivationAndAfterAFailureOnceHidden();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -166,7 +213,7 @@ void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount() {
     QFETCH(QString, topList);
     QFETCH(QString, error);
     if (!PutUnusableTopList(m_game->folder, topList))
-        QSKIP("Running as root, which reads a file without read permission");
+        QSKIP("Root reads a file without read permission; test_high_scores_as_player runs this");
     QString shown;
     m_game->answers.Then(CloseMessage()).Then(CloseMessage(&shown));
     FinishGameAt(50);
@@ -260,7 +307,7 @@ void TestHighScores::unreadableListShowsOneErrorAndCloses() {
     QFETCH(QString, topList);
     QFETCH(QString, closeBy);
     if (!PutUnusableTopList(m_game->folder, topList))
-        QSKIP("Running as root, which reads a file without read permission");
+        QSKIP("Root reads a file without read permission; test_high_scores_as_player runs this");
     ScoreForm->ListBox1->AddSorted("0001   0100     Gammel");
     QString error;
     QStringList shown{"not shown"};
@@ -323,6 +370,76 @@ void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
     QCOMPARE(TopListBytes(m_game->folder), lines.join("\r\n").toLatin1() + "\r\n");
     QTRY_VERIFY(ScoreForm->isVisible());
     QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
+}
+
+// While another program holds the folder's lock, "Færdig" returns at once and the window goes
+// on answering; the save waits for its turn, and fails after a few seconds with the dialog
+// still open, so that "Færdig" can be pressed again.
+void TestHighScores::saveWaitsForAnotherProgramsLockWithoutFreezing() {
+    FolderLockHolder holder(m_game->folder.Dir());
+    QVERIFY(holder.Held());
+    QString error;
+    bool returnedBeforeTheSave = false;
+    bool openAfterError = false;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        m_game->answers.Then(CloseMessage(&error));
+        EnterName("Bo")(dialog);
+        returnedBeforeTheSave = error.isEmpty() && dialog->isVisible() &&
+                                !QFile::exists(m_game->folder.Dir() + "Top.lst");
+        QTRY_VERIFY_WITH_TIMEOUT(!error.isEmpty(), 10000);
+        openAfterError = dialog->isVisible();
+        // Pressed again, the save waits until the lock is let go, then saves.
+        EnterName("Bo")(dialog);
+        QTest::qWait(100);
+        QVERIFY(dialog->isVisible());
+        holder.LetGo();
+        QTRY_VERIFY(!dialog->isVisible());
+    });
+    FinishGameAt(20);
+    QVERIFY(returnedBeforeTheSave);
+    QCOMPARE(error, QStringLiteral("Cannot create file %1Top.lst.").arg(m_game->folder.Dir()));
+    QVERIFY(openAfterError);
+    QCOMPARE(TopListBytes(m_game->folder), QByteArray("0020   0100     Bo\r\n"));
+    QTRY_VERIFY(ScoreForm->isVisible());
+}
+
+// The list open beside the game shows the file as it is each time it becomes the active window.
+// A failed load is reported once for the showing; once the window has been hidden, the next
+// showing loads again.
+void TestHighScores::openListReloadsOnEachActivationAndAfterAFailureOnceHidden() {
+    const QString path = m_game->folder.Dir() + "Top.lst";
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+    };
+    m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n");
+    ScoreForm->show();
+    activate(ScoreForm);
+    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0040   0100     A"});
+
+    m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n0050   0100     B\r\n");
+    activate(Form1);
+    activate(ScoreForm);
+    QCOMPARE(ScoreForm->ListBox1->Lines(), (QStringList{"0040   0100     A", "0050   0100     B"}));
+
+    QVERIFY(QFile::remove(path));
+    m_game->folder.AddFolder("Top.lst");
+    QString error;
+    m_game->answers.Then(CloseMessage(&error));
+    activate(Form1);
+    ScoreForm->activateWindow();
+    m_game->WaitUntilSettled();
+    QCOMPARE(error, QStringLiteral("Cannot open file %1.").arg(path));
+    activate(ScoreForm);
+    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList());
+
+    ScoreForm->close();
+    QVERIFY(QDir(m_game->folder.Dir()).rmdir("Top.lst"));
+    m_game->folder.AddFile("Top.lst", "0030   0100     C\r\n");
+    ScoreForm->show();
+    activate(ScoreForm);
+    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     C"});
+    ScoreForm->close();
 }
 
 QTEST_MAIN(TestHighScores)
