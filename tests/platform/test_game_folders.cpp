@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // Whoever may not write the family list keeps a list of their own: shown with a list that no
-// one may write, which only holds where the test does not run as root (root may write anyway;
-// the end-to-end run of the installed game checks it under another account).
+// one may write, which only holds where the test does not run as root (root may write anyway):
+// the tests run it again under an ordinary account.
 TEST(FamilyList, readOnlyListLeavesThePlayerTheirOwn) {
     QTemporaryDir prefix;
     const QString dir = prefix.path() + u'/';
