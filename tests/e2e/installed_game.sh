@@ -137,18 +137,6 @@ as_account $player -
 [[ -f $own/Dyr/bil24.bmp ]] || fail "kavoli-serie did not write into $own/Dyr"
 echo "kavoli-serie: $(cat "$work/serie.log")"
 
-# Succeeds when R,G,B is within a few steps of one of the photos' colours (JPEG shifts them).
-is_photo_colour() {
-  local colour
-  for colour in "${colours[@]}"; do
-    awk -v seen="$1" -v want="$colour" 'BEGIN {
-      split(seen, s, ","); split(want, w, ",")
-      for (i = 1; i <= 3; i++) if ((s[i] - w[i]) ^ 2 > 100) exit 1
-    }' && return 0
-  done
-  return 1
-}
-
 start_game $player -
 import -window root "$shots/chooser.png"
 choose_first_series $((10 * slow))

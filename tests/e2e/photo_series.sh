@@ -98,18 +98,6 @@ card1_colour() {
     -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
 }
 
-# Succeeds when R G B is within a few steps of one of the photos' colours.
-is_photo_colour() {
-  local colour
-  for colour in "${colours[@]}"; do
-    awk -v seen="$1" -v want="$colour" 'BEGIN {
-      split(seen, s, " "); split(want, w, ",")
-      for (i = 1; i <= 3; i++) if ((s[i] - w[i]) ^ 2 > 100) exit 1
-    }' && return 0
-  done
-  return 1
-}
-
 sleep $((1 * slow))
 import -window root "$shots/board.png"
 face_down=$(card1_colour "$shots/board.png")

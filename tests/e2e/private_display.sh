@@ -54,6 +54,19 @@ before() { awk -v n="$(now)" -v d="$1" 'BEGIN { exit !(n < d) }'; }
 # Prints the time SECONDS from now.
 later() { awk -v n="$(now)" -v s="$1" 'BEGIN { printf "%.6f", n + s }'; }
 
+# Succeeds when the colour "R,G,B" or "R G B" is within a few steps of one of the run's
+# `colours` (each "R,G,B"): JPEG shifts a photo's colours a little.
+is_photo_colour() {
+  local colour
+  for colour in "${colours[@]}"; do
+    awk -v seen="${1// /,}" -v want="$colour" 'BEGIN {
+      split(seen, s, ","); split(want, w, ",")
+      for (i = 1; i <= 3; i++) if ((s[i] - w[i]) ^ 2 > 100) exit 1
+    }' && return 0
+  done
+  return 1
+}
+
 # The server runs on a display number drawn at random, with a cookie of its own,
 # so that another X server on this machine (a desktop, another test run sharing
 # /tmp or the abstract socket names) can neither block nor answer for it. Each

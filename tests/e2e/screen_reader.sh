@@ -7,12 +7,8 @@ set -euo pipefail
 game_dir=$(cd "${1:?usage: screen_reader.sh GAME_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 
-# The accessibility bus is found through the session bus: both are private to the run.
-if [[ -z ${KAVOLI_E2E_PRIVATE_BUS:-} ]]; then
-  command -v dbus-run-session >/dev/null ||
-    { echo "FAIL: dbus-run-session is missing (run scripts/setup)" >&2; exit 1; }
-  KAVOLI_E2E_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+# shellcheck source=private_bus.sh
+source "$here/private_bus.sh" "$@"
 
 # shellcheck source=private_display.sh
 source "$here/private_display.sh"
