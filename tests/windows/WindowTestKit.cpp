@@ -171,3 +171,12 @@ void FindPairs(int from, int to) {
         ClickCard(b);
     }
 }
+
+QImage Checkerboard(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    return image;
+}

@@ -3,6 +3,7 @@
 #include "app/AppWindows.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -90,3 +91,7 @@ std::pair<int, int> CardsOfPicture(int picture);
 void ClickCard(int card);
 // Finds the pairs of pictures `from` to `to`, card by card.
 void FindPairs(int from, int to);
+
+// A picture of single-pixel black and white squares: smoothing turns it grey, a scaling by a
+// whole number without smoothing keeps it black and white.
+QImage Checkerboard(int side);

@@ -75,16 +75,6 @@ QImage TextAtTheTop(const QLabel* label) {
     return image;
 }
 
-// A picture of single-pixel black and white squares, which smoothing would turn grey.
-QImage Checkerboard(int side) {
-    QImage image(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    }
-    return image;
-}
-
 // A picture of file `fileNumber` at twice the pixels of the checkerboards: fine detail, which
 // a scaled-up 80x80 picture cannot show, and different for each file.
 QImage DoubleSizePicture(int fileNumber) {

@@ -21,17 +21,6 @@ QImage Filled(int side, QColor colour) {
     return image;
 }
 
-// Single-pixel black and white squares: a smooth scaling turns them grey, an unsmoothed one
-// keeps them black and white.
-QImage Checkerboard(int side) {
-    QImage image(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    }
-    return image;
-}
-
 } // namespace
 
 class TestSmoothPictures : public QObject {
