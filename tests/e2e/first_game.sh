@@ -10,6 +10,8 @@ shots=$PWD/e2e_first_game
 
 # shellcheck source=private_display.sh
 source "$(dirname "$0")/private_display.sh"
+# shellcheck source=play_game.sh
+source "$(dirname "$0")/play_game.sh"
 
 for tool in Xvfb xauth mcookie xdotool import convert; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
@@ -80,20 +82,11 @@ read -r mx my mw mh <<<"$(geometry "$main")"
 
 choose_first_series $((10 * slow))
 
-# Top-left corners of card slots 1..24 in the main window's client area.
-slots=(
-  38:48 131:48 224:48 317:48 410:48
-  38:140 131:140 224:140 316:140 409:140
-  37:232 130:232 223:232 316:232 409:232
-  37:324 130:324 223:324 316:324 409:324
-  503:48 503:140 503:232 502:324
-)
-
 # Lists the slots whose frame is not drawn or whose picture area is not flat;
 # prints nothing when all 24 are face down. One convert run measures all 48 areas.
 not_face_down() {
   local args=() slot x y
-  for slot in "${slots[@]}"; do
+  for slot in "${card_slots[@]}"; do
     x=$((mx + ${slot%:*}))
     y=$((my + ${slot#*:}))
     args+=('(' -clone 0 -crop "86x90+$x+$y" +repage ')')

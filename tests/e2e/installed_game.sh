@@ -94,14 +94,6 @@ find_board() {
   sleep $((1 * slow))
 }
 
-end_game() {
-  kill -0 "$game_pid" 2>/dev/null || program_ended "during the game"
-  stop "$game_pid"
-  game_pid=
-  ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
-    fail "the sanitizer reported an error"
-}
-
 # play_and_save UID GROUPS NAME: a whole game on the first series, saved under NAME.
 play_and_save() {
   start_game "$1" "$2"

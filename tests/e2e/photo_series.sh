@@ -13,15 +13,6 @@ shots=$PWD/e2e_photo_series
 source "$(dirname "$0")/private_display.sh"
 logs+=(serie)
 
-# Ends the game, which must still run, and fails if the sanitizers reported an error in its log.
-end_game() {
-  kill -0 "$game_pid" 2>/dev/null || program_ended "during the game"
-  stop "$game_pid"
-  game_pid=
-  ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
-    fail "the sanitizer reported an error"
-}
-
 for tool in Xvfb xauth mcookie xdotool import convert identify; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
 done

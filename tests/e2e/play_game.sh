@@ -2,7 +2,8 @@
 # Shared by the end-to-end runs, sourced after private_display.sh: plays a whole game in the
 # 640x480 layout by clicking cards, as a player who remembers every card seen, and saves the
 # result under a name. Needs main window coordinates mx, my (from `geometry`), game_pid, and
-# shots, the folder for a screenshot when the cards do not turn.
+# shots, the folder for a screenshot when the cards do not turn. Its table of the card slots
+# (card_slots) serves any run that looks at the board.
 
 # Top-left corners of card slots 1..24 in the main window's client area.
 card_slots=(

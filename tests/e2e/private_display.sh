@@ -114,6 +114,15 @@ program_ended() {
   fail "the program ended $1 (exit status $status)"
 }
 
+# Ends the game, which must still run, and fails if the sanitizers reported an error in its log.
+end_game() {
+  kill -0 "$game_pid" 2>/dev/null || program_ended "during the game"
+  stop "$game_pid"
+  game_pid=
+  ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
+    fail "the sanitizer reported an error"
+}
+
 # Prints the id of the visible window whose title is exactly TITLE.
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 
