@@ -5,6 +5,9 @@ Usage:
   photo_series_manage.py maker PID GAME_DIR PHOTO SLOW
       In the maker's window, which writes into GAME_DIR: open the series Familie, give card 3 the photo PHOTO and the name
       "Haven", save, rename the series to "Familien Sørensen", and delete the series Ferie.
+  photo_series_manage.py given PID SLOW PHOTO...
+      The window, started with PHOTO... as a file manager starts it, shows them in its places:
+      named by their files, or marked as without a name where a camera named the file.
   photo_series_manage.py chooser PID SLOW NAME...
       The game's chooser must list exactly NAME... .
 Clicks go through the X server at the places AT-SPI gives; texts are typed through AT-SPI.
@@ -206,10 +209,34 @@ def chooser(pid, slow, expected):
     print(f"chooser lists: {listed}")
 
 
+def given(pid, slow, photos):
+    """The window started as a file manager starts it shows the photos, named or marked."""
+    app = wait_for("kavoli-serie on the accessibility bus", lambda: application(pid), 20 * slow)
+    for number, photo in enumerate(photos, start=1):
+        file_name = photo.rsplit("/", 1)[-1]
+        wait_for(
+            f"place {number} showing {file_name}",
+            lambda: find(app, "filler", starts=f"Billede {number}: {file_name}")
+            or find(app, "panel", starts=f"Billede {number}: {file_name}"),
+            20 * slow,
+        )
+    fields = [text_of(find(app, "text", f"Hvad viser billede {n}?")) for n in (1, 2, 3)]
+    marked = [
+        (find(app, "filler", starts=f"Billede {n}:") or find(app, "panel", starts=f"Billede {n}:"))
+        .name.endswith("uden navn")
+        for n in (1, 2, 3)
+    ]
+    print(f"given photos: names {fields}, marked as unnamed {marked}")
+    if fields != ["", "Bedstemor 80 år", ""] or marked != [True, False, True]:
+        fail("the photos given were not named as their files say")
+
+
 def main():
     mode = sys.argv[1]
     if mode == "maker":
         maker(int(sys.argv[2]), sys.argv[3], sys.argv[4], int(sys.argv[5]))
+    elif mode == "given":
+        given(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:])
     elif mode == "chooser":
         chooser(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:])
     else:

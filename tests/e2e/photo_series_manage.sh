@@ -76,6 +76,23 @@ card3=$(convert "$renamed/bil3.bmp" -format '%[fx:int(255*p{50,50}.r+.5)],%[fx:i
 is_photo_colour "$card3" || fail "card 3 shows $card3, not the new photo"
 echo "files: card 3 named Haven and green ($card3); Ferie in the wastebasket"
 
+# Opened from the file manager: the desktop entry's command, with three photos.
+exec_line=$(sed -n 's/^Exec=//p' "$work/game/kavoli-serie.desktop")
+[[ $exec_line == *' --vindue %F' ]] || fail "the desktop entry runs $exec_line"
+convert -size 800x600 "xc:rgb(200,120,0)" "$work/photos/Bedstemor 80 år.jpg"
+given=("${photos[0]}" "$work/photos/Bedstemor 80 år.jpg" "$work/photos/haven.jpg")
+cp "$work/photos/haven.jpg" "$work/photos/WhatsApp Image 2024-06-12 at 14.12.33.jpeg"
+given[2]="$work/photos/WhatsApp Image 2024-06-12 at 14.12.33.jpeg"
+"$work/game/kavoli-serie" --vindue "${given[@]}" >"$work/serie.log" 2>&1 &
+game_pid=$!
+/usr/bin/python3 "$here/photo_series_manage.py" given "$game_pid" "$slow" "${given[@]}" ||
+  fail "the photos given on the command line are not in the window"
+sleep $((1 * slow))
+import -window root "$shots/given.png"
+echo "screenshot: $shots/given.png"
+stop "$game_pid"
+game_pid=
+
 "$work/game/kavoli" >"$work/kavoli.log" 2>&1 &
 game_pid=$!
 /usr/bin/python3 "$here/photo_series_manage.py" chooser "$game_pid" "$slow" "FAMILIEN SøRENSEN" ||
