@@ -28,11 +28,11 @@ done
 if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
 
 # A copy of the program folder with only the family's series; the wastebasket in the run's own
-# data folder.
+# data folder, under a home on the same file system, so it is the home's wastebasket.
 cp -a "$game_dir" "$work/game"
 find "$work/game" -mindepth 1 -maxdepth 1 -type d ! -iname snd -exec rm -rf {} +
 mkdir -p "$shots" "$work/photos" "$work/data"
-export XDG_DATA_HOME=$work/data
+export HOME=$work XDG_DATA_HOME=$work/data
 
 names=("Mormor" "Hunden Bob" "Æbletræet" "Søster på cykel" "Farfars båd" "Kagen"
        "Sommerhuset" "Katten Mis" "Skolen" "Stranden ved Løkken" "Juletræet" "Onkel Øjvind")

@@ -581,10 +581,16 @@ void TestMakerWindow::deletesTheChosenSeriesAfterAQuestion() {
     QFETCH(QStringList, answers);
     QFETCH(bool, wastebasket);
     QFETCH(bool, deleted);
-    // The desktop's wastebasket in a folder of the test's own.
+    // The desktop's wastebasket in a folder of the test's own. A home on the program folder's
+    // file system, so the wastebasket is the home's, not one at that file system's top.
     QTemporaryDir dataHome;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", dataHome.path().toUtf8());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-    const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+    const auto restore = qScopeGuard([&home] {
+        qputenv("HOME", home);
+        qunsetenv("XDG_DATA_HOME");
+    });
     if (!wastebasket)
         m_window->MoveToTrash = [](const QString&) { return false; };
     SaveSeries(QStringLiteral("Familie"));
