@@ -33,16 +33,17 @@ const char kUsage[] =
     "                    \"Mormor,Hunden Bob,...\"\n"
     "  --navne-fil FIL   hvad billederne viser, et navn på hver linje (UTF-8)\n"
     "  -h, --help        vis denne hjælp\n"
-    "\n"
-    "Brug: kavoli-serie --vindue [BILLEDE...]\n"
-    "Åbner vinduet \"Ny billedserie\" med billederne på pladserne, klar til at få navne\n"
-    "(sådan åbner filhåndteringen billeder med Kavoli billedserie).\n"
+
     "\n"
     "Uden navne får billederne navn efter deres filer (\"Bedstemor 80 år.jpg\" bliver\n"
     "\"Bedstemor 80 år\"); et tomt navn gør det samme. Et filnavn, som et kamera, en telefon\n"
     "eller en besked-app har lavet (\"IMG_20240612_141233.jpg\"), giver intet navn, og\n"
     "spillet siger så \"billede 7\". Skærmlæseren siger navnene i spillet.\n"
-    "Uden argumenter åbner vinduet \"Ny billedserie\".\n";
+    "Uden argumenter åbner vinduet \"Ny billedserie\".\n"
+    "\n"
+    "Brug: kavoli-serie --vindue [BILLEDE...]\n"
+    "Åbner vinduet \"Ny billedserie\" med billederne på pladserne, klar til at få navne\n"
+    "(sådan åbner filhåndteringen billeder med Kavoli billedserie).\n";
 
 // The folder the game lists the player's series from: beside the program, or installed, the
 // player's own data folder.
