@@ -103,7 +103,8 @@ void PhotoSlot::paintEvent(QPaintEvent*) {
     painter.drawImage(QRectF(area), m_preview, CutArea(m_preview.size(), m_cut));
     if (IsMarkedUnnamed())
         PaintUnnamedMark(painter, area);
-    if (hasFocus() || underMouse())
+    // Not while the photo is dragged: then the whole square is wanted.
+    if ((hasFocus() || underMouse()) && !m_dragging)
         PaintCropHint(painter, area);
 }
 
@@ -146,6 +147,13 @@ void PhotoSlot::PaintUnnamedMark(QPainter& painter, const QRect& area) const {
 void PhotoSlot::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     m_dragFrom = event->position().toPoint();
+    m_dragging = event->button() == Qt::LeftButton;
+    update();
+}
+
+void PhotoSlot::mouseReleaseEvent(QMouseEvent*) {
+    m_dragging = false;
+    update();
 }
 
 void PhotoSlot::mouseMoveEvent(QMouseEvent* event) {

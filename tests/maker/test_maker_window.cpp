@@ -41,6 +41,7 @@ private slots:
     void picturesAreNamedFromTheirFilesAndSaved();
     void closingWithUnsavedPhotosAsks_data();
     void closingWithUnsavedPhotosAsks();
+    void photoBeingWorkedOnSaysHowItsSquareMoves();
     void listsOnlyTheSeriesTheMakerMade();
     void opensASeriesAgainAndSavesOneCardChanged();
     void renamesTheChosenSeries_data();
@@ -449,6 +450,28 @@ QStringList TestMakerWindow::ListedSeries() const {
     for (int row = 0; row < m_window->SeriesList->count(); ++row)
         listed << m_window->SeriesList->item(row)->text();
     return listed;
+}
+
+void TestMakerWindow::photoBeingWorkedOnSaysHowItsSquareMoves() {
+    AddAndWait({WritePhoto(1), WritePhoto(2)});
+    QVERIFY(m_window->CropHint->isVisible());
+    QVERIFY2(m_window->CropHint->text().contains(QStringLiteral("Træk i billedet")),
+             qPrintable(m_window->CropHint->text()));
+    // The focused photo carries a dark band with the hint at its foot; the other does not.
+    m_window->Slots[0]->setFocus();
+    QTRY_VERIFY(m_window->Slots[0]->hasFocus());
+    const auto footColour = [](PhotoSlot* slot) {
+        return slot->grab().toImage().pixelColor(slot->width() / 4, slot->height() - 8);
+    };
+    QVERIFY(footColour(m_window->Slots[0]).lightness() <
+            footColour(m_window->Slots[1]).lightness() / 2);
+    // While the photo is dragged, the band is gone and the whole square shows.
+    PhotoSlot* slot = m_window->Slots[0];
+    const QPointF centre = QPointF(slot->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, centre, slot->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slot, &press);
+    QCOMPARE(footColour(slot), footColour(m_window->Slots[1]));
 }
 
 void TestMakerWindow::listsOnlyTheSeriesTheMakerMade() {
