@@ -1,6 +1,7 @@
 #include "maker/PhotoSlot.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -11,6 +12,7 @@ constexpr int kFrame = 3;
 // A key press moves the cut by this share of its side, or scales it by this factor.
 constexpr double kKeyStep = 0.1;
 constexpr double kZoomStep = 0.9;
+constexpr int kMarkSide = 18;
 
 } // namespace
 
@@ -18,10 +20,11 @@ PhotoSlot::PhotoSlot(int number, QWidget* parent)
     : QWidget(parent)
     , m_number(number) {
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
     setAccessibleDescription(
-        QStringLiteral("Mellemrum vælger et billede, Delete fjerner det, piletasterne flytter "
-                       "udsnittet, plus og minus zoomer ind og ud."));
+        tr("Mellemrum vælger et billede, Delete fjerner det, piletasterne flytter firkanten, "
+           "plus og minus gør den mindre og større."));
     UpdateAccessibleName();
 }
 
@@ -56,11 +59,21 @@ void PhotoSlot::SetCut(const SquareCut& cut) {
     update();
 }
 
+void PhotoSlot::SetUnnamed(bool unnamed) {
+    if (unnamed == m_unnamed)
+        return;
+    m_unnamed = unnamed;
+    UpdateAccessibleName();
+    update();
+}
+
 void PhotoSlot::UpdateAccessibleName() {
     const QString file = QFileInfo(m_path).fileName();
-    const QString content = IsEmpty()     ? QStringLiteral("tom")
-                            : IsLoading() ? QStringLiteral("henter %1").arg(file)
-                                          : file;
+    QString content = IsEmpty()     ? QStringLiteral("tom")
+                      : IsLoading() ? QStringLiteral("henter %1").arg(file)
+                                    : file;
+    if (IsMarkedUnnamed())
+        content += tr(", uden navn");
     setAccessibleName(QStringLiteral("Billede %1: %2").arg(m_number).arg(content));
 }
 
@@ -88,11 +101,59 @@ void PhotoSlot::paintEvent(QPaintEvent*) {
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(area), m_preview, CutArea(m_preview.size(), m_cut));
+    if (IsMarkedUnnamed())
+        PaintUnnamedMark(painter, area);
+    // Not while the photo is dragged: then the whole square is wanted.
+    if ((hasFocus() || underMouse()) && !m_dragging)
+        PaintCropHint(painter, area);
+}
+
+void PhotoSlot::PaintCropHint(QPainter& painter, const QRect& area) const {
+    // On the photo being worked on, how its square moves and changes size.
+    QFont small = font();
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+    else
+        small.setPixelSize(small.pixelSize() * 4 / 5);
+    painter.setFont(small);
+    const int lineHeight = QFontMetrics(small).height();
+    const QRect band(area.left(), area.bottom() + 1 - 2 * lineHeight - 2, area.width(),
+                     2 * lineHeight + 2);
+    painter.fillRect(band, QColor(0, 0, 0, 160));
+    painter.setPen(Qt::white);
+    painter.drawText(band, Qt::AlignCenter, tr("Træk: flyt\nHjul, + −: størrelse"));
+}
+
+bool PhotoSlot::event(QEvent* event) {
+    // The hint on the photo comes and goes with the mouse.
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return QWidget::event(event);
+}
+
+void PhotoSlot::PaintUnnamedMark(QPainter& painter, const QRect& area) const {
+    // A question mark in the corner: this picture has no name yet.
+    const QRect mark(area.right() - kMarkSide - 2, area.top() + 2, kMarkSide, kMarkSide);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(QColor(0xc0, 0x50, 0x00));
+    painter.drawEllipse(mark);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(mark, Qt::AlignCenter, QStringLiteral("?"));
 }
 
 void PhotoSlot::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     m_dragFrom = event->position().toPoint();
+    m_dragging = event->button() == Qt::LeftButton;
+    update();
+}
+
+void PhotoSlot::mouseReleaseEvent(QMouseEvent*) {
+    m_dragging = false;
+    update();
 }
 
 void PhotoSlot::mouseMoveEvent(QMouseEvent* event) {

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QWidget>
 
+class QPainter;
+
 // One of the twelve places of a new series: shows its photo as the card will show it, the square
 // cut only. The cut is moved by dragging the photo or by the arrow keys; the mouse wheel and
 // + and - zoom in and out. Space or Enter asks for a photo, Delete removes it.
@@ -26,6 +28,9 @@ public:
     QString PhotoPath() const { return m_path; }
     SquareCut Cut() const { return m_cut; }
     void SetCut(const SquareCut& cut);
+    // A photo without a name yet carries a mark, and a screen reader hears so.
+    void SetUnnamed(bool unnamed);
+    bool IsMarkedUnnamed() const { return m_unnamed && !IsEmpty(); }
 
     QSize sizeHint() const override;
 
@@ -35,9 +40,11 @@ signals:
     void Focused();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,10 +56,14 @@ private:
     void MoveCut(double right, double down);
     void ScaleCut(double factor);
     void UpdateAccessibleName();
+    void PaintUnnamedMark(QPainter& painter, const QRect& area) const;
+    void PaintCropHint(QPainter& painter, const QRect& area) const;
 
     const int m_number;
     QString m_path;
     QImage m_preview;
     SquareCut m_cut;
     QPoint m_dragFrom;
+    bool m_unnamed = false;
+    bool m_dragging = false;
 };

@@ -1,5 +1,6 @@
 #include "maker/SeriesWriter.h"
 
+#include "maker/OwnSeries.h"
 #include "maker/SeriesName.h"
 #include "series/PictureNames.h"
 #include "series/SeriesFolders.h"
@@ -229,6 +230,11 @@ SeriesWriteResult WriteSeries(const QString& programDir, const QString& name,
     }
     if (const QString error = WriteNames(fresh.Path(), place, photos); !error.isEmpty())
         return Failure(error);
+    // Tells the maker later that this series is the family's own.
+    if (const int error = WriteNewFile(fresh.Path() + u'/' + QString::fromLatin1(kMadeByMakerFile),
+                                       "kavoli-serie\n");
+        error != 0)
+        return Failure(FolderProblem(error, place));
     GiveUsualPermissions(fresh.Path());
     if (const QString error = PutInPlace(fresh.Path(), target, replacing); !error.isEmpty())
         return Failure(

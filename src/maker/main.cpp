@@ -11,9 +11,11 @@
 #include "series/PictureNames.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -31,10 +33,17 @@ const char kUsage[] =
     "                    \"Mormor,Hunden Bob,...\"\n"
     "  --navne-fil FIL   hvad billederne viser, et navn på hver linje (UTF-8)\n"
     "  -h, --help        vis denne hjælp\n"
+
     "\n"
-    "Uden navne får billederne navn efter deres filer (\"mormor-2019.jpg\" bliver \"mormor\");\n"
-    "et tomt navn gør det samme. Skærmlæseren siger navnene i spillet.\n"
-    "Uden argumenter åbner vinduet \"Ny billedserie\".\n";
+    "Uden navne får billederne navn efter deres filer (\"Bedstemor 80 år.jpg\" bliver\n"
+    "\"Bedstemor 80 år\"); et tomt navn gør det samme. Et filnavn, som et kamera, en telefon\n"
+    "eller en besked-app har lavet (\"IMG_20240612_141233.jpg\"), giver intet navn, og\n"
+    "spillet siger så \"billede 7\". Skærmlæseren siger navnene i spillet.\n"
+    "Uden argumenter åbner vinduet \"Ny billedserie\".\n"
+    "\n"
+    "Brug: kavoli-serie --vindue [BILLEDE...]\n"
+    "Åbner vinduet \"Ny billedserie\" med billederne på pladserne, klar til at få navne\n"
+    "(sådan åbner filhåndteringen billeder med Kavoli billedserie).\n";
 
 // The folder the game lists the player's series from: beside the program, or installed, the
 // player's own data folder.
@@ -132,8 +141,11 @@ int RunCommandLine(QStringList arguments) {
 
 } // namespace
 
+// The option that opens the window with photos, as a file manager's "Open with" gives them.
+constexpr char kWindowOption[] = "--vindue";
+
 int main(int argc, char* argv[]) {
-    if (argc > 1) {
+    if (argc > 1 && std::strcmp(argv[1], kWindowOption) != 0) {
         // No window, so no display is needed.
         QCoreApplication app(argc, argv);
         return RunCommandLine(app.arguments().mid(1));
@@ -141,8 +153,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ApplyAppLook(app);
     LoadQtDanishTexts(app);
-    TSerieForm window(SeriesOutputDir());
+    const GameFolders folders = GameFoldersOf(QCoreApplication::applicationDirPath() + u'/');
+    TSerieForm window(folders.OwnDir, folders.Installed ? OwnSeries::All : OwnSeries::MadeByMaker);
     window.show();
     CentreOnScreen(&window);
+    // Photos given with the window's option go into its places; the series then wants a name.
+    const QStringList photos = app.arguments().mid(2);
+    if (!photos.isEmpty()) {
+        window.AddPhotos(photos);
+        window.NameEdit->setFocus();
+    }
     return app.exec();
 }

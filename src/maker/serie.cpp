@@ -9,16 +9,20 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -31,11 +35,20 @@ namespace {
 constexpr int kPreviewShorterSide = 400;
 constexpr int kSlotColumns = 6;
 
-QString PhotoFilter() {
+// "Billeder": the file names of every image type Qt reads here, as the desktop's type database
+// knows them ("*.jpg", "*.jpeg", "*.webp", ...); then "Alle filer".
+QStringList PhotoFilters() {
+    const QMimeDatabase types;
     QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Billeder (%1)").arg(patterns.join(u' '));
+    for (const QByteArray& name : QImageReader::supportedMimeTypes()) {
+        for (const QString& pattern :
+             types.mimeTypeForName(QString::fromLatin1(name)).globPatterns()) {
+            if (!patterns.contains(pattern))
+                patterns << pattern;
+        }
+    }
+    return {QCoreApplication::translate("TSerieForm", "Billeder (%1)").arg(patterns.join(u' ')),
+            QCoreApplication::translate("TSerieForm", "Alle filer (*)")};
 }
 
 // The player's pictures folder, or the home folder where there is none.
@@ -47,7 +60,10 @@ QString PicturesFolder() {
 // The desktop's own file dialog where it has one; Qt's, in Danish, elsewhere. It opens in
 // `folder` and leaves there the folder of the photos chosen.
 QStringList AskForPhotoFiles(QWidget* parent, bool several, QString& folder) {
-    QFileDialog dialog(parent, QStringLiteral("Vælg billeder"), folder, PhotoFilter());
+    QFileDialog dialog(parent, QStringLiteral("Vælg billeder"), folder);
+    dialog.setNameFilters(PhotoFilters());
+    // The types' long list of patterns says nothing to a family.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
@@ -85,8 +101,9 @@ QStringList LocalFiles(const QMimeData* data) {
 
 } // namespace
 
-TSerieForm::TSerieForm(const QString& programDir)
+TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
     : m_programDir(programDir)
+    , m_own(own)
     , m_photoFolder(PicturesFolder()) {
     setWindowTitle(QStringLiteral("Ny billedserie"));
     setAcceptDrops(true);
@@ -99,11 +116,14 @@ TSerieForm::TSerieForm(const QString& programDir)
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(NameEdit, 1);
 
-    auto* help = new QLabel(
-        QStringLiteral("Vælg 12 billeder, eller træk dem hertil. Træk i et billede for at flytte "
-                       "udsnittet; musehjulet eller + og − zoomer ind og ud."),
-        this);
+    auto* help = new QLabel(QStringLiteral("Vælg 12 billeder, eller træk dem hertil."), this);
     help->setWordWrap(true);
+    // Right under the photos, where the square is moved.
+    CropHint = new QLabel(tr("Kortet viser firkanten i hvert billede. Træk i billedet for at "
+                             "flytte den, og drej musehjulet for at gøre den mindre eller større. "
+                             "Med tasterne: pilene flytter, + og − ændrer størrelsen."),
+                          this);
+    CropHint->setWordWrap(true);
 
     // Each row of photos has their name fields under it.
     auto* grid = new QGridLayout;
@@ -119,6 +139,8 @@ TSerieForm::TSerieForm(const QString& programDir)
         PictureNameEdits[index] = pictureName;
         grid->addWidget(pictureName, row + 1, index % kSlotColumns);
         ConnectSlot(index);
+        ConnectGuarded(pictureName, &QLineEdit::textChanged, this,
+                       [this, index] { ShowWhetherNamed(index); });
     }
 
     AddButton =
@@ -151,17 +173,40 @@ TSerieForm::TSerieForm(const QString& programDir)
     StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusLabel->setAccessibleName(QStringLiteral("Besked"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
-    layout->addWidget(help);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->addWidget(SaveProgress);
-    layout->addWidget(StatusLabel);
+    auto* editor = new QVBoxLayout;
+    editor->addLayout(nameRow);
+    editor->addWidget(help);
+    editor->addLayout(grid);
+    editor->addWidget(CropHint);
+    editor->addLayout(buttons);
+    editor->addWidget(SaveProgress);
+    editor->addWidget(StatusLabel);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(CreateSeriesColumn());
+    layout->addLayout(editor);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     AskForPhotos = [this](bool several) { return AskForPhotoFiles(this, several, m_photoFolder); };
     AskToClose = [this] { return AskToCloseUnsaved(this); };
+    AskForNewName = [this](const QString& folder) {
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(tr("Omdøb billedserie"));
+        dialog.setLabelText(tr("Nyt navn til billedserien %1:").arg(folder));
+        dialog.setTextValue(folder);
+        dialog.setOkButtonText(tr("Omdøb"));
+        dialog.setCancelButtonText(QStringLiteral("Fortryd"));
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue().trimmed() : QString();
+    };
+    AskToDelete = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton,
+                        this);
+        const QPushButton* remove = box.addButton(tr("Slet"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(box.addButton(QStringLiteral("Fortryd"), QMessageBox::RejectRole));
+        box.exec();
+        return box.clickedButton() == remove;
+    };
+    MoveToTrash = [](const QString& path) { return QFile::moveToTrash(path); };
     AskToReplace = [this](const QString& folder) {
         QMessageBox box(
             QMessageBox::Question, windowTitle(),
@@ -173,6 +218,42 @@ TSerieForm::TSerieForm(const QString& programDir)
         box.exec();
         return box.clickedButton() == replace;
     };
+}
+
+QLayout* TSerieForm::CreateSeriesColumn() {
+    auto* label = new QLabel(tr("&Dine billedserier:"), this);
+    SeriesList = new QListWidget(this);
+    SeriesList->setAccessibleName(tr("Dine billedserier"));
+    SeriesList->setFixedWidth(170);
+    label->setBuddy(SeriesList);
+    OpenButton = CreateTextButton(this, {}, tr("&Åbn"),
+                                  tr("Hent den valgte billedserie ind, så du kan ændre den"));
+    RenameButton = CreateTextButton(this, {}, tr("&Omdøb…"), tr("Giv billedserien et andet navn"));
+    DeleteButton = CreateTextButton(this, {}, tr("Sl&et…"), tr("Læg billedserien i papirkurven"));
+    NewButton = CreateTextButton(this, {}, tr("N&y"), tr("Begynd på en ny billedserie"));
+    for (QPushButton* button : {OpenButton, RenameButton, DeleteButton, NewButton})
+        button->setAccessibleName(button->text().remove(u'&').remove(u'…'));
+    ConnectGuarded(OpenButton, &QPushButton::clicked, this, [this] { OpenButtonClick(); });
+    ConnectGuarded(RenameButton, &QPushButton::clicked, this, [this] { RenameButtonClick(); });
+    ConnectGuarded(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
+    ConnectGuarded(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
+    ConnectGuarded(SeriesList, &QListWidget::itemActivated, this, [this] { OpenButtonClick(); });
+    ConnectGuarded(SeriesList, &QListWidget::currentRowChanged, this, [this] {
+        for (QPushButton* button : {OpenButton, RenameButton, DeleteButton})
+            button->setEnabled(SeriesList->currentRow() >= 0);
+    });
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(label);
+    column->addWidget(SeriesList, 1);
+    auto* seriesButtons = new QGridLayout;
+    seriesButtons->addWidget(OpenButton, 0, 0);
+    seriesButtons->addWidget(RenameButton, 0, 1);
+    seriesButtons->addWidget(DeleteButton, 1, 0);
+    seriesButtons->addWidget(NewButton, 1, 1);
+    column->addLayout(seriesButtons);
+    ListOwnSeries();
+    return column;
 }
 
 TSerieForm::~TSerieForm() {
@@ -191,6 +272,22 @@ void TSerieForm::ConnectSlot(int index) {
         m_current = index;
         RemoveButtonClick();
     });
+}
+
+void TSerieForm::ShowWhetherNamed(int index) {
+    QLineEdit* edit = PictureNameEdits[index];
+    const bool hasPhoto = !Slots[index]->IsEmpty();
+    const bool unnamed = edit->text().trimmed().isEmpty();
+    Slots[index]->SetUnnamed(unnamed);
+    if (hasPhoto && unnamed) {
+        edit->setPlaceholderText(tr("Intet navn"));
+        edit->setToolTip(tr("Billedet har intet navn endnu, så skærmlæseren siger \"billede %1\". "
+                            "Skriv, hvad billedet viser.")
+                             .arg(index + 1));
+    } else {
+        edit->setPlaceholderText(QStringLiteral("Hvad viser billedet?"));
+        edit->setToolTip(edit->placeholderText());
+    }
 }
 
 void TSerieForm::ShowStatus(const QString& text, bool failure) {
@@ -231,6 +328,7 @@ void TSerieForm::SetPhoto(int index, const QString& path) {
 void TSerieForm::LoadPhotoInto(int index, const QString& path) {
     SuggestPictureName(index, Slots[index]->PhotoPath(), path);
     Slots[index]->SetLoading(path);
+    ShowWhetherNamed(index);
     const int loading = ++m_loadings[index];
     auto* watcher = new QFutureWatcher<LoadedPhoto>(this);
     ConnectGuarded(watcher, &QFutureWatcher<LoadedPhoto>::finished, this,
@@ -249,6 +347,7 @@ void TSerieForm::PhotoLoaded(int index, int loading, const QString& path,
     if (photo.image.isNull()) {
         SuggestPictureName(index, path, QString());
         Slots[index]->Clear();
+        ShowWhetherNamed(index);
         ShowProblem(QStringLiteral("%1: %2.").arg(path, photo.error));
         return;
     }
@@ -299,6 +398,7 @@ void TSerieForm::RemoveButtonClick() {
     SuggestPictureName(m_current, Slots[m_current]->PhotoPath(), QString());
     ++m_loadings[m_current];
     Slots[m_current]->Clear();
+    ShowWhetherNamed(m_current);
     Slots[m_current]->setFocus();
 }
 
@@ -311,7 +411,10 @@ void TSerieForm::SaveButtonClick() {
     const QList<PhotoChoice> photos = Choices();
     ExistingSeries existing = ExistingSeries::Refuse;
     const QString existingFolder = ExistingSeriesFolder(m_programDir, name);
-    if (!name.isEmpty() && !existingFolder.isEmpty() && photos.size() == kPhotosPerSeries) {
+    // The series opened is saved over without a question: that is what "Gem" is for.
+    if (!existingFolder.isEmpty() && existingFolder == m_opened) {
+        existing = ExistingSeries::Replace;
+    } else if (!name.isEmpty() && !existingFolder.isEmpty() && photos.size() == kPhotosPerSeries) {
         if (!AskToReplace(existingFolder))
             return;
         existing = ExistingSeries::Replace;
@@ -334,9 +437,150 @@ void TSerieForm::SaveButtonClick() {
         ShowStatus(result.error, true);
         return;
     }
+    m_opened = QFileInfo(result.folder).fileName();
+    ReadAgainFrom(result.folder);
     m_savedName = name;
-    m_savedChoices = photos;
+    m_savedChoices = Choices();
+    ListOwnSeries();
     ShowStatus(QStringLiteral("Billedserien er gemt i %1.").arg(result.folder), false);
+}
+
+void TSerieForm::ReadAgainFrom(const QString& folder) {
+    // The old pictures went with the old folder; the new ones are the cut already made.
+    const QString inside = folder + u'/';
+    for (int index = 0; index < kPhotosPerSeries; ++index) {
+        const QString path = Slots[index]->PhotoPath();
+        if (path.startsWith(inside))
+            LoadPhotoInto(index, path);
+    }
+}
+
+QString TSerieForm::ChosenSeries() const {
+    const QListWidgetItem* item = SeriesList->currentItem();
+    return item ? item->text() : QString();
+}
+
+void TSerieForm::ListOwnSeries() {
+    const QString chosen = ChosenSeries().isEmpty() ? m_opened : ChosenSeries();
+    SeriesList->clear();
+    SeriesList->addItems(OwnSeriesFolders(m_programDir, m_own));
+    const QList<QListWidgetItem*> found = SeriesList->findItems(chosen, Qt::MatchExactly);
+    SeriesList->setCurrentRow(found.isEmpty() ? (SeriesList->count() > 0 ? 0 : -1)
+                                              : SeriesList->row(found.first()));
+    if (SeriesList->count() == 0) {
+        for (QPushButton* button : {OpenButton, RenameButton, DeleteButton})
+            button->setEnabled(false);
+    }
+}
+
+void TSerieForm::ClearPhotos() {
+    for (int index = 0; index < kPhotosPerSeries; ++index) {
+        ++m_loadings[index];
+        Slots[index]->Clear();
+        PictureNameEdits[index]->clear();
+        ShowWhetherNamed(index);
+    }
+    NameEdit->clear();
+    m_opened.clear();
+    m_savedName.clear();
+    m_savedChoices.clear();
+    m_problems.clear();
+}
+
+bool TSerieForm::OpenOwnSeries(const QString& folder) {
+    const OpenedSeries opened = OpenSeries(m_programDir + folder);
+    if (!opened.error.isEmpty()) {
+        ShowStatus(opened.error, true);
+        return false;
+    }
+    ClearPhotos();
+    ShowStatus(tr("Billedserien %1 er hentet. Skift billeder og navne, og gem den igen med "
+                  "\"Gem\".")
+                   .arg(folder),
+               false);
+    NameEdit->setText(folder);
+    for (int index = 0; index < kPhotosPerSeries; ++index) {
+        LoadPhotoInto(index, opened.pictures[index].path);
+        PictureNameEdits[index]->setText(opened.pictures[index].name);
+    }
+    m_opened = folder;
+    m_savedName = folder;
+    m_savedChoices = Choices();
+    return true;
+}
+
+void TSerieForm::OpenButtonClick() {
+    const QString folder = ChosenSeries();
+    if (folder.isEmpty() || (HasUnsavedPhotos() && !AskToClose()))
+        return;
+    if (OpenOwnSeries(folder))
+        Slots[0]->setFocus();
+}
+
+void TSerieForm::NewButtonClick() {
+    if (HasUnsavedPhotos() && !AskToClose())
+        return;
+    ClearPhotos();
+    ShowStatus(QString(), false);
+    NameEdit->setFocus();
+}
+
+void TSerieForm::RenameButtonClick() {
+    const QString folder = ChosenSeries();
+    if (folder.isEmpty())
+        return;
+    const QString newName = AskForNewName(folder);
+    if (newName.isEmpty() || newName == folder)
+        return;
+    if (const QString error = RenameSeries(m_programDir, folder, newName); !error.isEmpty()) {
+        ShowStatus(error, true);
+        return;
+    }
+    if (m_opened == folder) {
+        const bool unsaved = HasUnsavedPhotos();
+        // The window's pictures moved with their folder.
+        const QString from = m_programDir + folder + u'/';
+        const QString to = m_programDir + newName + u'/';
+        for (int index = 0; index < kPhotosPerSeries; ++index) {
+            const QString path = Slots[index]->PhotoPath();
+            if (path.startsWith(from))
+                LoadPhotoInto(index, to + path.mid(from.size()));
+        }
+        m_opened = newName;
+        NameEdit->setText(newName);
+        if (!unsaved) {
+            m_savedName = newName;
+            m_savedChoices = Choices();
+        }
+    }
+    ListOwnSeries();
+    SeriesList->setCurrentItem(SeriesList->findItems(newName, Qt::MatchExactly).value(0));
+    ShowStatus(tr("Billedserien %1 hedder nu %2.").arg(folder, newName), false);
+}
+
+void TSerieForm::DeleteButtonClick() {
+    const QString folder = ChosenSeries();
+    if (folder.isEmpty() ||
+        !AskToDelete(tr("Vil du slette billedserien %1? Den lægges i papirkurven.").arg(folder)))
+        return;
+    const QString path = m_programDir + folder;
+    QString done = tr("Billedserien %1 ligger nu i papirkurven.").arg(folder);
+    if (!MoveToTrash(path)) {
+        if (!AskToDelete(tr("Billedserien %1 kan ikke lægges i en papirkurv. Vil du slette den "
+                            "for altid?")
+                             .arg(folder)))
+            return;
+        if (!QDir(path).removeRecursively()) {
+            ShowStatus(tr("Billedserien %1 kunne ikke slettes helt.").arg(folder), true);
+            ListOwnSeries();
+            return;
+        }
+        done = tr("Billedserien %1 er slettet.").arg(folder);
+    }
+    if (m_opened == folder)
+        ClearPhotos();
+    ListOwnSeries();
+    ShowStatus(done, false);
 }
 
 void TSerieForm::keyPressEvent(QKeyEvent* event) {

@@ -58,7 +58,8 @@ done
 [[ $(identify -format '%wx%h' "$work/game/Familie/bil1@2x.bmp") == 200x200 &&
    $(identify -format '%wx%h' "$work/game/Familie/bil13@2x.bmp") == 160x160 ]] ||
   fail "the pictures at twice the pixels are not 200x200 and 160x160"
-printf -v want '%s\n' "Mormor" "Hunden Bob" foto foto foto foto foto foto foto foto foto foto
+# "foto12.jpg" names nothing: those pictures are left without a name.
+printf -v want '%s\n' "Mormor" "Hunden Bob" "" "" "" "" "" "" "" "" "" ""
 [[ $(cat "$work/game/Familie/navne.txt"; echo .) == "$want." ]] ||
   fail "navne.txt holds $(cat "$work/game/Familie/navne.txt")"
 echo "kavoli-serie: $(cat "$work/serie.log")"

@@ -47,7 +47,7 @@ shipped=$(find "$usr/share/kavoli" -mindepth 1 -maxdepth 1 -printf '%f ' | tr " 
 # Installed entries start the programs by name, from the path.
 grep -qx 'Exec=kavoli' "$usr/share/applications/dk.kavoli.Kavoli.desktop" ||
   fail "the game's entry does not start kavoli by name"
-grep -qx 'Exec=kavoli-serie' "$usr/share/applications/dk.kavoli.KavoliSerie.desktop" ||
+grep -qx 'Exec=kavoli-serie --vindue %F' "$usr/share/applications/dk.kavoli.KavoliSerie.desktop" ||
   fail "the maker's entry does not start kavoli-serie by name"
 
 echo "--- desktop-file-validate"

@@ -3,15 +3,18 @@
 #include "maker/SeriesWriter.h"
 #include "maker/serie.h"
 #include "platform/BitmapFile.h"
+#include "series/PictureNames.h"
 #include "windows/WindowTestKit.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +41,13 @@ private slots:
     void picturesAreNamedFromTheirFilesAndSaved();
     void closingWithUnsavedPhotosAsks_data();
     void closingWithUnsavedPhotosAsks();
+    void photoBeingWorkedOnSaysHowItsSquareMoves();
+    void listsOnlyTheSeriesTheMakerMade();
+    void opensASeriesAgainAndSavesOneCardChanged();
+    void renamesTheChosenSeries_data();
+    void renamesTheChosenSeries();
+    void deletesTheChosenSeriesAfterAQuestion_data();
+    void deletesTheChosenSeriesAfterAQuestion();
 
 private:
     // Photo n: its left half red, its right half blue, 400x200.
@@ -47,6 +57,10 @@ private:
     void AddAndWait(const QStringList& photos);
     void DragPhoto(PhotoSlot* slot, QPoint by);
     QImage SavedPicture(int file) const;
+    // Saves twelve photos as the series `name` by the window, then starts a new one.
+    void SaveSeries(const QString& name);
+    void ChooseSeries(const QString& folder);
+    QStringList ListedSeries() const;
 
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_photos;
@@ -55,6 +69,7 @@ private:
     // The window's own question box and file dialog, for the tests that answer them.
     std::function<bool(const QString&)> m_realAskToReplace;
     std::function<QStringList(bool)> m_realAskForPhotos;
+    std::function<bool(const QString&)> m_realAskToDelete;
 };
 
 void TestMakerWindow::init() {
@@ -63,6 +78,7 @@ void TestMakerWindow::init() {
     m_window = std::make_unique<TSerieForm>(m_program->path() + u'/');
     m_realAskToReplace = m_window->AskToReplace;
     m_realAskForPhotos = m_window->AskForPhotos;
+    m_realAskToDelete = m_window->AskToDelete;
     m_window->AskForPhotos = [this](bool) { return std::exchange(m_asked, {}); };
     m_window->AskToReplace = [](const QString&) { return true; };
     m_window->show();
@@ -167,7 +183,8 @@ void TestMakerWindow::keyboardMovesTheCutAndChangesThePhoto() {
     m_asked = {WritePhoto(2)};
     QTest::keyClick(slot, Qt::Key_Space);
     QCOMPARE(slot->PhotoPath(), m_photos->filePath(QStringLiteral("foto2.jpg")));
-    QTRY_COMPARE(slot->accessibleName(), QStringLiteral("Billede 1: foto2.jpg"));
+    // "foto2" names nothing, and a screen reader hears so.
+    QTRY_COMPARE(slot->accessibleName(), QStringLiteral("Billede 1: foto2.jpg, uden navn"));
 }
 
 void TestMakerWindow::tooFewPhotosAreNotSaved() {
@@ -244,6 +261,14 @@ void TestMakerWindow::fileDialogPutsThePhotoIntoTheSlot() {
     answers.Then([&photo](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
+        // Photos by the types Qt reads, named as the desktop names them, or any file.
+        const QStringList filters = dialog->nameFilters();
+        QCOMPARE(filters.size(), 2);
+        QVERIFY2(filters[0].startsWith(QStringLiteral("Billeder (")), qPrintable(filters[0]));
+        for (const char* pattern : {"*.jpg", "*.jpeg", "*.png", "*.webp", "*.bmp"})
+            QVERIFY2(filters[0].contains(QString::fromLatin1(pattern)), pattern);
+        QCOMPARE(filters[1], QStringLiteral("Alle filer (*)"));
+        QVERIFY(dialog->testOption(QFileDialog::HideNameFilterDetails));
         // Typed into the file name field, as a player may.
         auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(fileName);
@@ -314,9 +339,15 @@ void TestMakerWindow::picturesAreNamedFromTheirFilesAndSaved() {
     photos[0] = WritePhoto(1, QStringLiteral("mormor-2019.jpg"));
     photos[1] = WritePhoto(2, QStringLiteral("IMG_2041.jpg"));
     AddAndWait(photos);
-    QCOMPARE(m_window->PictureNameEdits[0]->text(), QStringLiteral("mormor"));
-    QCOMPARE(m_window->PictureNameEdits[1]->text(), QStringLiteral("IMG"));
-    QCOMPARE(m_window->PictureNameEdits[2]->text(), QStringLiteral("foto"));
+    QCOMPARE(m_window->PictureNameEdits[0]->text(), QStringLiteral("mormor-2019"));
+    QVERIFY(!m_window->Slots[0]->IsMarkedUnnamed());
+    // A camera's name suggests none: the place is marked and its field says so.
+    QCOMPARE(m_window->PictureNameEdits[1]->text(), QString());
+    QVERIFY(m_window->Slots[1]->IsMarkedUnnamed());
+    QVERIFY(m_window->Slots[1]->accessibleName().contains(QStringLiteral("uden navn")));
+    QCOMPARE(m_window->PictureNameEdits[1]->placeholderText(), QStringLiteral("Intet navn"));
+    QVERIFY(m_window->PictureNameEdits[1]->toolTip().contains(QStringLiteral("\"billede 2\"")));
+    QCOMPARE(m_window->PictureNameEdits[2]->text(), QString());
 
     // A name the player typed stays when the photo changes; one from a file name follows it.
     m_window->PictureNameEdits[1]->clear();
@@ -325,6 +356,9 @@ void TestMakerWindow::picturesAreNamedFromTheirFilesAndSaved() {
     m_window->SetPhoto(2, WritePhoto(14, QStringLiteral("kat.jpg")));
     QTRY_VERIFY(!m_window->IsLoading());
     QCOMPARE(m_window->PictureNameEdits[1]->text(), QStringLiteral("Hunden Bob"));
+    QVERIFY(!m_window->Slots[1]->IsMarkedUnnamed());
+    QCOMPARE(m_window->PictureNameEdits[1]->placeholderText(),
+             QStringLiteral("Hvad viser billedet?"));
     QCOMPARE(m_window->PictureNameEdits[2]->text(), QStringLiteral("kat"));
 
     m_window->NameEdit->setText(QStringLiteral("Familie"));
@@ -333,10 +367,11 @@ void TestMakerWindow::picturesAreNamedFromTheirFilesAndSaved() {
     QVERIFY2(names.open(QIODevice::ReadOnly), qPrintable(m_window->StatusLabel->text()));
     const QList<QByteArray> lines = names.readAll().split('\n');
     QCOMPARE(lines.size(), 13);
-    QCOMPARE(lines[0], "mormor");
+    QCOMPARE(lines[0], "mormor-2019");
     QCOMPARE(lines[1], "Hunden Bob");
     QCOMPARE(lines[2], "kat");
-    QCOMPARE(lines[11], "foto");
+    // No name: the game calls it "billede 12".
+    QCOMPARE(lines[11], "");
 }
 
 void TestMakerWindow::closingWithUnsavedPhotosAsks_data() {
@@ -389,6 +424,235 @@ void TestMakerWindow::closingWithUnsavedPhotosAsks() {
     if (!answer.isEmpty())
         QCOMPARE(asked, QStringLiteral("Vil du lukke uden at gemme billedserien?"));
     QCOMPARE(m_window->isVisible(), !closes);
+}
+
+void TestMakerWindow::SaveSeries(const QString& name) {
+    AddAndWait(WriteTwelvePhotos());
+    m_window->NameEdit->setText(name);
+    for (int index = 0; index < kPhotosPerSeries; ++index)
+        m_window->PictureNameEdits[index]->setText(QStringLiteral("Kort %1").arg(index + 1));
+    QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+    QVERIFY2(QFileInfo(m_program->filePath(name + QStringLiteral("/navne.txt"))).isFile(),
+             qPrintable(m_window->StatusLabel->text()));
+    QTest::mouseClick(m_window->NewButton, Qt::LeftButton);
+    QVERIFY(m_window->Slots[0]->IsEmpty());
+    QCOMPARE(m_window->NameEdit->text(), QString());
+}
+
+void TestMakerWindow::ChooseSeries(const QString& folder) {
+    const QList<QListWidgetItem*> found = m_window->SeriesList->findItems(folder, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(ListedSeries().join(u',')));
+    m_window->SeriesList->setCurrentItem(found.first());
+}
+
+QStringList TestMakerWindow::ListedSeries() const {
+    QStringList listed;
+    for (int row = 0; row < m_window->SeriesList->count(); ++row)
+        listed << m_window->SeriesList->item(row)->text();
+    return listed;
+}
+
+void TestMakerWindow::photoBeingWorkedOnSaysHowItsSquareMoves() {
+    AddAndWait({WritePhoto(1), WritePhoto(2)});
+    QVERIFY(m_window->CropHint->isVisible());
+    QVERIFY2(m_window->CropHint->text().contains(QStringLiteral("Træk i billedet")),
+             qPrintable(m_window->CropHint->text()));
+    // The focused photo carries a dark band with the hint at its foot; the other does not.
+    m_window->Slots[0]->setFocus();
+    QTRY_VERIFY(m_window->Slots[0]->hasFocus());
+    const auto footColour = [](PhotoSlot* slot) {
+        return slot->grab().toImage().pixelColor(slot->width() / 4, slot->height() - 8);
+    };
+    QVERIFY(footColour(m_window->Slots[0]).lightness() <
+            footColour(m_window->Slots[1]).lightness() / 2);
+    // While the photo is dragged, the band is gone and the whole square shows.
+    PhotoSlot* slot = m_window->Slots[0];
+    const QPointF centre = QPointF(slot->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, centre, slot->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slot, &press);
+    QCOMPARE(footColour(slot), footColour(m_window->Slots[1]));
+}
+
+void TestMakerWindow::listsOnlyTheSeriesTheMakerMade() {
+    // A series that came with the game sits beside the family's in a portable program folder.
+    QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("Dyr")));
+    QVERIFY(WriteFile(m_program->filePath(QStringLiteral("Dyr/navne.txt")), "Hund\n"));
+    SaveSeries(QStringLiteral("Familie"));
+    QCOMPARE(ListedSeries(), QStringList{QStringLiteral("Familie")});
+    // Installed, the player's folder holds only the family's series.
+    TSerieForm installed(m_program->path() + u'/', OwnSeries::All);
+    QCOMPARE(installed.SeriesList->count(), 2);
+}
+
+void TestMakerWindow::opensASeriesAgainAndSavesOneCardChanged() {
+    SaveSeries(QStringLiteral("Familie"));
+    m_window->AskToReplace = [](const QString&) {
+        [] { QFAIL("saving the series opened asks no question"); }();
+        return false;
+    };
+    ChooseSeries(QStringLiteral("Familie"));
+    QTest::mouseClick(m_window->OpenButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->IsLoading());
+    QCOMPARE(m_window->NameEdit->text(), QStringLiteral("Familie"));
+    QCOMPARE(m_window->OpenedFolder(), QStringLiteral("Familie"));
+    for (int index = 0; index < kPhotosPerSeries; ++index) {
+        QVERIFY(!m_window->Slots[index]->IsEmpty());
+        QCOMPARE(m_window->PictureNameEdits[index]->text(),
+                 QStringLiteral("Kort %1").arg(index + 1));
+    }
+    QVERIFY(!m_window->HasUnsavedPhotos());
+
+    // Card 3 gets an all-green photo and another name.
+    QImage green(300, 300, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString greenPhoto = m_photos->filePath(QStringLiteral("Haven.jpg"));
+    QVERIFY(WriteFile(greenPhoto, JpegBytes(green)));
+    m_window->SetPhoto(2, greenPhoto);
+    QTRY_VERIFY(!m_window->IsLoading());
+    m_window->PictureNameEdits[2]->setText(QStringLiteral("Haven"));
+    m_window->PictureNameEdits[4]->setText(QStringLiteral("Mormor"));
+    QVERIFY(m_window->HasUnsavedPhotos());
+    QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+    QVERIFY2(m_window->StatusLabel->text().contains(QStringLiteral("gemt")),
+             qPrintable(m_window->StatusLabel->text()));
+    QTRY_VERIFY(!m_window->IsLoading());
+    QVERIFY(!m_window->HasUnsavedPhotos());
+
+    QCOMPARE(NearestPatternColour(SavedPicture(3).pixelColor(50, 50)), PatternColour::Green);
+    QCOMPARE(NearestPatternColour(SavedPicture(1).pixelColor(2, 50)), PatternColour::Red);
+    QCOMPARE(NearestPatternColour(SavedPicture(1).pixelColor(97, 50)), PatternColour::Blue);
+    QFile names(m_program->filePath(QStringLiteral("Familie/navne.txt")));
+    QVERIFY(names.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = names.readAll().split('\n');
+    QCOMPARE(lines[0], "Kort 1");
+    QCOMPARE(lines[2], "Haven");
+    QCOMPARE(lines[4], "Mormor");
+    // Nothing is left of the old folder, and the series saves again from its new pictures.
+    QCOMPARE(
+        QDir(m_program->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("Familie")});
+    m_window->PictureNameEdits[0]->setText(QStringLiteral("Morfar"));
+    QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+    QVERIFY2(ReadPictureNames(m_program->filePath(QStringLiteral("Familie/"))).value(0) ==
+                 QStringLiteral("Morfar"),
+             qPrintable(m_window->StatusLabel->text()));
+    QCOMPARE(NearestPatternColour(SavedPicture(3).pixelColor(50, 50)), PatternColour::Green);
+}
+
+void TestMakerWindow::renamesTheChosenSeries_data() {
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("listedAfter");
+    QTest::newRow("chosen") << "Familien Sørensen" << false << "Familien Sørensen,Ferie";
+    QTest::newRow("opened") << "Familien Sørensen" << true << "Familien Sørensen,Ferie";
+    QTest::newRow("taken") << "FERIE" << false << "Familie,Ferie";
+    QTest::newRow("refused") << "a/b" << false << "Familie,Ferie";
+    QTest::newRow("left") << "" << false << "Familie,Ferie";
+}
+
+void TestMakerWindow::renamesTheChosenSeries() {
+    QFETCH(QString, newName);
+    QFETCH(bool, opened);
+    QFETCH(QString, listedAfter);
+    SaveSeries(QStringLiteral("Familie"));
+    SaveSeries(QStringLiteral("Ferie"));
+    ChooseSeries(QStringLiteral("Familie"));
+    if (opened) {
+        QTest::mouseClick(m_window->OpenButton, Qt::LeftButton);
+        QTRY_VERIFY(!m_window->IsLoading());
+    }
+    QString asked;
+    m_window->AskForNewName = [&](const QString& folder) {
+        asked = folder;
+        return newName;
+    };
+    QTest::mouseClick(m_window->RenameButton, Qt::LeftButton);
+    QCOMPARE(asked, QStringLiteral("Familie"));
+    QCOMPARE(ListedSeries(), listedAfter.split(u','));
+    const bool renamed = listedAfter.startsWith(newName) && !newName.isEmpty();
+    if (renamed)
+        QCOMPARE(m_window->SeriesList->currentItem()->text(), newName);
+    else if (!newName.isEmpty())
+        QVERIFY2(m_window->StatusLabel->styleSheet().contains(QStringLiteral("color")),
+                 qPrintable(m_window->StatusLabel->text()));
+    if (opened) {
+        // The window goes on with the series under its new name, and saves it there.
+        QTRY_VERIFY(!m_window->IsLoading());
+        QCOMPARE(m_window->OpenedFolder(), newName);
+        QCOMPARE(m_window->NameEdit->text(), newName);
+        QVERIFY(!m_window->HasUnsavedPhotos());
+        m_window->PictureNameEdits[1]->setText(QStringLiteral("Bob"));
+        QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+        QCOMPARE(ReadPictureNames(m_program->filePath(newName + u'/')).value(1),
+                 QStringLiteral("Bob"));
+        QCOMPARE(ListedSeries(), listedAfter.split(u','));
+    }
+}
+
+void TestMakerWindow::deletesTheChosenSeriesAfterAQuestion_data() {
+    QTest::addColumn<QStringList>("answers"); // to the questions in turn
+    QTest::addColumn<bool>("wastebasket");    // whether the desktop has one
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("into the wastebasket") << QStringList{"Slet"} << true << true;
+    QTest::newRow("kept") << QStringList{"Fortryd"} << true << false;
+    QTest::newRow("no wastebasket, deleted") << QStringList{"Slet", "Slet"} << false << true;
+    QTest::newRow("no wastebasket, kept") << QStringList{"Slet", "Fortryd"} << false << false;
+}
+
+void TestMakerWindow::deletesTheChosenSeriesAfterAQuestion() {
+    QFETCH(QStringList, answers);
+    QFETCH(bool, wastebasket);
+    QFETCH(bool, deleted);
+    // The desktop's wastebasket in a folder of the test's own. A home on the program folder's
+    // file system, so the wastebasket is the home's, not one at that file system's top.
+    QTemporaryDir dataHome;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", dataHome.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    const auto restore = qScopeGuard([&home] {
+        qputenv("HOME", home);
+        qunsetenv("XDG_DATA_HOME");
+    });
+    if (!wastebasket)
+        m_window->MoveToTrash = [](const QString&) { return false; };
+    SaveSeries(QStringLiteral("Familie"));
+    SaveSeries(QStringLiteral("Ferie"));
+    ChooseSeries(QStringLiteral("Ferie"));
+    QTest::mouseClick(m_window->OpenButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->IsLoading());
+
+    ModalAnswers boxes;
+    QStringList asked;
+    for (const QString& answer : answers) {
+        boxes.Then([&asked, answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            asked << box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+    }
+    m_window->AskToDelete = m_realAskToDelete;
+    QTest::mouseClick(m_window->DeleteButton, Qt::LeftButton);
+    QVERIFY(boxes.AllGiven());
+    QVERIFY2(boxes.Unanswered.isEmpty(), qPrintable(boxes.Unanswered.join(u',')));
+    QVERIFY2(asked.value(0).contains(QStringLiteral("Vil du slette billedserien Ferie?")),
+             qPrintable(asked.value(0)));
+    QCOMPARE(QFileInfo::exists(m_program->filePath(QStringLiteral("Ferie"))), !deleted);
+    QCOMPARE(ListedSeries().contains(QStringLiteral("Ferie")), !deleted);
+    QVERIFY(ListedSeries().contains(QStringLiteral("Familie")));
+    // The series open in the window goes with its folder.
+    QCOMPARE(m_window->Slots[0]->IsEmpty(), deleted);
+    if (deleted && wastebasket) {
+        // Where the desktop keeps it, so it can be put back.
+        QVERIFY(
+            QFileInfo(dataHome.filePath(QStringLiteral("Trash/files/Ferie/bil1.bmp"))).isFile());
+        QVERIFY(
+            QFileInfo(dataHome.filePath(QStringLiteral("Trash/info/Ferie.trashinfo"))).isFile());
+    }
 }
 
 QTEST_MAIN(TestMakerWindow)

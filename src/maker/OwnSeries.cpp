@@ -1,0 +1,80 @@
+#include "maker/OwnSeries.h"
+
+#include "maker/SeriesName.h"
+#include "series/PictureNames.h"
+#include "series/SeriesFolders.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("OwnSeries", text);
+}
+
+} // namespace
+
+QStringList OwnSeriesFolders(const QString& dir, OwnSeries which) {
+    QStringList folders;
+    ForEachFolderEntry(dir, [&](const QString& name, bool isFolder) {
+        if (SeriesListingName(name, isFolder).isEmpty())
+            return;
+        if (which == OwnSeries::MadeByMaker &&
+            !QFileInfo(dir + name + u'/' + QString::fromLatin1(kMadeByMakerFile)).isFile())
+            return;
+        folders << name;
+    });
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a, b) < 0;
+    });
+    return folders;
+}
+
+OpenedSeries OpenSeries(const QString& folderPath) {
+    const QString folder = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
+    const QStringList names = ReadPictureNames(folder);
+    OpenedSeries opened;
+    for (int number = 1; number <= kPhotosPerSeries; ++number) {
+        const QString large = folder + CardPictureFileName(number, true);
+        const QString plain = folder + CardPictureFileName(number);
+        const QString picture = QFileInfo(large).isFile() ? large : plain;
+        if (!QFileInfo(picture).isFile()) {
+            opened.error = Tr("Billede %1 mangler i billedserien %2.").arg(number).arg(folderPath);
+            opened.pictures.clear();
+            return opened;
+        }
+        opened.pictures.append({picture, SquareCut{}, names.value(number - 1)});
+    }
+    return opened;
+}
+
+QString RenameSeries(const QString& dir, const QString& folder, const QString& newName) {
+    if (const QString problem = SeriesNameProblem(newName); !problem.isEmpty())
+        return problem;
+    if (newName == folder)
+        return {};
+    // Another series of that name, its letters' case aside, would hide one of the two.
+    const QString existing = ExistingSeriesFolder(dir, newName);
+    if (!existing.isEmpty() && existing != folder)
+        return Tr("Der findes allerede en billedserie ved navn %1.").arg(existing);
+    const QByteArray from = QFile::encodeName(dir + folder);
+    const QByteArray to = QFile::encodeName(dir + newName);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    // A file system that knows no RENAME_NOREPLACE: the check above found no entry of that name.
+    if (errno == EINVAL && !QFileInfo::exists(dir + newName) &&
+        ::rename(from.constData(), to.constData()) == 0)
+        return {};
+    if (errno == EEXIST || errno == ENOTEMPTY)
+        return Tr("Der findes allerede en fil ved navn %1.").arg(newName);
+    return Tr("Kan ikke omdøbe billedserien %1: %2.")
+        .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+}
