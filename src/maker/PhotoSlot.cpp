@@ -20,8 +20,8 @@ PhotoSlot::PhotoSlot(int number, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
     setAccessibleDescription(
-        QStringLiteral("Mellemrum vælger et billede, Delete fjerner det, piletasterne flytter "
-                       "udsnittet, plus og minus zoomer ind og ud."));
+        tr("Mellemrum vælger et billede, Delete fjerner det, piletasterne flytter "
+           "udsnittet, plus og minus zoomer ind og ud."));
     UpdateAccessibleName();
 }
 
@@ -58,10 +58,8 @@ void PhotoSlot::SetCut(const SquareCut& cut) {
 
 void PhotoSlot::UpdateAccessibleName() {
     const QString file = QFileInfo(m_path).fileName();
-    const QString content = IsEmpty()     ? QStringLiteral("tom")
-                            : IsLoading() ? QStringLiteral("henter %1").arg(file)
-                                          : file;
-    setAccessibleName(QStringLiteral("Billede %1: %2").arg(m_number).arg(content));
+    const QString content = IsEmpty() ? tr("tom") : IsLoading() ? tr("henter %1").arg(file) : file;
+    setAccessibleName(tr("Billede %1: %2").arg(m_number).arg(content));
 }
 
 QRect PhotoSlot::PictureArea() const {
@@ -77,13 +75,13 @@ void PhotoSlot::paintEvent(QPaintEvent*) {
     if (IsEmpty()) {
         painter.fillRect(area, colours.color(QPalette::Base));
         painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1\nTom").arg(m_number));
+        painter.drawText(area, Qt::AlignCenter, tr("%1\nTom").arg(m_number));
         return;
     }
     if (IsLoading()) {
         painter.fillRect(area, QBrush(colours.color(QPalette::Mid), Qt::Dense5Pattern));
         painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1\nHenter…").arg(m_number));
+        painter.drawText(area, Qt::AlignCenter, tr("%1\nHenter…").arg(m_number));
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
