@@ -21,7 +21,8 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kWrongUse = 2;
 
-const char kUsage[] =
+const char kUsage[] = QT_TRANSLATE_NOOP(
+    "MakerCommandLine",
     "Brug: kavoli-serie [TILVALG] NAVN BILLEDE1 ... BILLEDE12\n"
     "Laver billedserien NAVN til Kavoli af tolv billeder, i mappen som spillet viser den fra.\n"
     "Hvert billede skæres til sit midterste kvadrat.\n"
@@ -34,12 +35,22 @@ const char kUsage[] =
     "\n"
     "Uden navne får billederne navn efter deres filer (\"mormor-2019.jpg\" bliver \"mormor\");\n"
     "et tomt navn gør det samme. Skærmlæseren siger navnene i spillet.\n"
-    "Uden argumenter åbner vinduet \"Ny billedserie\".\n";
+    "Uden argumenter åbner vinduet \"Ny billedserie\".\n");
+
+QString Usage() {
+    return QCoreApplication::translate("MakerCommandLine", kUsage);
+}
 
 // The folder the game lists the player's series from: beside the program, or installed, the
 // player's own data folder.
 QString SeriesOutputDir() {
     return GameFoldersOf(QCoreApplication::applicationDirPath() + u'/').OwnDir;
+}
+
+// The maker speaks the language the game speaks, from the same translations.
+void SpeakDesktopLanguage(QCoreApplication& app) {
+    LoadDesktopLanguage(
+        app, GameFoldersOf(QCoreApplication::applicationDirPath() + u'/').TranslationsDir());
 }
 
 // The names file given with --navne-fil: UTF-8, one name a line.
@@ -48,7 +59,9 @@ std::optional<QStringList> ReadNamesFile(const QString& path, QString* problem) 
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = file.Ok() ? utf8.decode(file.bytes) : QString();
     if (!file.Ok() || utf8.hasError()) {
-        *problem = QStringLiteral("Navnefilen %1 kan ikke læses som tekst i UTF-8.").arg(path);
+        *problem = QCoreApplication::translate("MakerCommandLine",
+                                               "Navnefilen %1 kan ikke læses som tekst i UTF-8.")
+                       .arg(path);
         return std::nullopt;
     }
     QStringList lines = text.split(u'\n');
@@ -61,7 +74,7 @@ std::optional<QStringList> ReadNamesFile(const QString& path, QString* problem) 
 // The pictures' names: those given, or where one is empty, the photo file's.
 QString NamePhotos(QList<PhotoChoice>& photos, const QStringList& names) {
     if (!names.isEmpty() && names.size() != photos.size())
-        return QStringLiteral("Der er %1 navne til %2 billeder.")
+        return QCoreApplication::translate("MakerCommandLine", "Der er %1 navne til %2 billeder.")
             .arg(names.size())
             .arg(photos.size());
     for (qsizetype n = 0; n < photos.size(); ++n) {
@@ -83,7 +96,11 @@ int RunCommandLine(QStringList arguments) {
         if (option == u"--erstat") {
             existing = ExistingSeries::Replace;
         } else if ((option == u"--navne" || option == u"--navne-fil") && arguments.isEmpty()) {
-            err << "kavoli-serie: " << option << " mangler sin værdi\n" << kUsage;
+            err << "kavoli-serie: "
+                << QCoreApplication::translate("MakerCommandLine", "%1 mangler sin værdi")
+                       .arg(option)
+                << "\n"
+                << Usage();
             return kWrongUse;
         } else if (option == u"--navne") {
             names = arguments.takeFirst().split(u',');
@@ -96,15 +113,18 @@ int RunCommandLine(QStringList arguments) {
             }
             names = *read;
         } else if (option == u"-h" || option == u"--help" || option == u"--hjælp") {
-            out << kUsage;
+            out << Usage();
             return 0;
         } else {
-            err << "kavoli-serie: ukendt tilvalg " << option << "\n" << kUsage;
+            err << "kavoli-serie: "
+                << QCoreApplication::translate("MakerCommandLine", "ukendt tilvalg %1").arg(option)
+                << "\n"
+                << Usage();
             return kWrongUse;
         }
     }
     if (arguments.isEmpty()) {
-        err << kUsage;
+        err << Usage();
         return kWrongUse;
     }
     const QString name = arguments.takeFirst();
@@ -123,10 +143,14 @@ int RunCommandLine(QStringList arguments) {
         err << "kavoli-serie: " << result.error << "\n";
         if (existing == ExistingSeries::Refuse && photos.size() == kPhotosPerSeries &&
             !ExistingSeriesFolder(seriesDir, name).isEmpty())
-            err << "Brug --erstat for at erstatte den.\n";
+            err << QCoreApplication::translate("MakerCommandLine",
+                                               "Brug --erstat for at erstatte den.")
+                << "\n";
         return kFailed;
     }
-    out << "Billedserien er gemt i " << result.folder << "\n";
+    out << QCoreApplication::translate("MakerCommandLine", "Billedserien er gemt i %1")
+               .arg(result.folder)
+        << "\n";
     return 0;
 }
 
@@ -136,11 +160,12 @@ int main(int argc, char* argv[]) {
     if (argc > 1) {
         // No window, so no display is needed.
         QCoreApplication app(argc, argv);
+        SpeakDesktopLanguage(app);
         return RunCommandLine(app.arguments().mid(1));
     }
     QApplication app(argc, argv);
     ApplyAppLook(app);
-    LoadQtDanishTexts(app);
+    SpeakDesktopLanguage(app);
     TSerieForm window(SeriesOutputDir());
     window.show();
     CentreOnScreen(&window);
