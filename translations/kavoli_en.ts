@@ -612,7 +612,7 @@ Loading…</translation>
     </message>
     <message>
         <source>Hvad viser billedet?</source>
-        <translation>What does the picture show?</translation>
+        <translation>What is it?</translation>
     </message>
     <message>
         <source>Hvad viser billede %1?</source>
