@@ -2,6 +2,7 @@
 #include "game/vend.h"
 #include "platform/AppLook.h"
 #include "platform/FontConfiguration.h"
+#include "platform/GameFolders.h"
 #include "platform/QtTexts.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@ int main(int argc, char* argv[]) {
     std::jthread fontConfiguration = ReadFontConfigurationInBackground();
     QApplication app(argc, argv);
     ApplyAppLook(app);
-    LoadQtDanishTexts(app);
+    LoadDesktopLanguage(
+        app, GameFoldersOf(QCoreApplication::applicationDirPath() + u'/').TranslationsDir());
     fontConfiguration.join();
     AppWindows windows(QCoreApplication::applicationFilePath());
     Form1->show();

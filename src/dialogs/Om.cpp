@@ -15,12 +15,12 @@ TOmForm::TOmForm(QWidget* parent)
     OmForm = this;
 
     Image1 = CreatePictureLabel(this, QRect(16, 16, 100, 100), LogoIcon());
-    Label1 = CreateLabel(this, QRect(128, 16, 193, 16), QStringLiteral("Programmeret af:"));
-    Label3 = CreateLabel(this, QRect(192, 32, 129, 16), QStringLiteral("Kavoli-holdet"));
-    Label2 = CreateLabel(this, QRect(128, 56, 153, 16), QStringLiteral("Tegninger:"));
+    Label1 = CreateLabel(this, QRect(128, 16, 193, 16), tr("Programmeret af:"));
+    Label3 = CreateLabel(this, QRect(192, 32, 129, 16), tr("Kavoli-holdet"));
+    Label2 = CreateLabel(this, QRect(128, 56, 153, 16), tr("Tegninger:"));
     Label4 = CreateLabel(this, QRect(192, 72, 153, 16), QStringLiteral("Noto Color Emoji"));
-    Label6 = CreateLabel(this, QRect(128, 96, 193, 16), QStringLiteral("Musik:"));
-    Label7 = CreateLabel(this, QRect(192, 112, 137, 16), QStringLiteral("Gamle børnesange"));
+    Label6 = CreateLabel(this, QRect(128, 96, 193, 16), tr("Musik:"));
+    Label7 = CreateLabel(this, QRect(192, 112, 137, 16), tr("Gamle børnesange"));
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -30,7 +30,7 @@ TOmForm::TOmForm(QWidget* parent)
     Bevel2->setGeometry(260, 153, 2, 58);
 
     BitBtn1 = CreateGlyphButton(this, QRect(272, 160, 73, 33), Glyph::ArrowIntoOval,
-                                QStringLiteral("Tilbage til spillet"));
+                                tr("Tilbage til spillet"));
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

@@ -10,18 +10,16 @@
 TAfslutForm* AfslutForm = nullptr;
 
 TAfslutForm::TAfslutForm(QWidget* parent)
-    : ProgramDialog(parent, {}, QStringLiteral("Afslut"), QSize(174, 79),
-                    EscapeKey::PressesCancelButton) {
+    : ProgramDialog(parent, {}, tr("Afslut"), QSize(174, 79), EscapeKey::PressesCancelButton) {
     AfslutForm = this;
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(rect());
-    Label1 = CreateLabel(Panel1, QRect(16, 8, 85, 16), QStringLiteral("Vil du afslutte?"));
-    Button1 = CreateTextButton(Panel1, QRect(16, 40, 65, 25), QStringLiteral("Nej"),
-                               QStringLiteral("Spil videre"));
+    Label1 = CreateLabel(Panel1, QRect(16, 8, 85, 16), tr("Vil du afslutte?"));
+    Button1 = CreateTextButton(Panel1, QRect(16, 40, 65, 25), tr("Nej"), tr("Spil videre"));
     Button1->setDefault(true);
-    Button2 = CreateTextButton(Panel1, QRect(96, 40, 65, 25), QStringLiteral("Ja"),
-                               QStringLiteral("Nu har vi det lige så sjovt"));
+    Button2 = CreateTextButton(Panel1, QRect(96, 40, 65, 25), tr("Ja"),
+                               tr("Nu har vi det lige så sjovt"));
     SetCancelButton(Button1);
     setTabOrder(Button1, Button2);
 

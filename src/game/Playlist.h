@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The background music: seven tracks, mus0.mid to mus6.mid, in the sound folder beside the
@@ -19,7 +20,8 @@ inline QString MusicTrackName(int track) {
 
 // The hint of the music-off button while track `track` plays.
 inline QString NowPlayingHint(int track) {
-    return QStringLiteral("Nu spiller: ") + MusicTrackName(track) + QStringLiteral(".mid");
+    return QCoreApplication::translate("Playlist", "Nu spiller: %1")
+        .arg(MusicTrackName(track) + QStringLiteral(".mid"));
 }
 
 // Which tracks have failed to play since a track last played to its end. A failed track moves

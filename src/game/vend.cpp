@@ -91,19 +91,18 @@ void TForm1::CreateToolBar() {
         const char* hint;
         Glyph glyph;
     } buttons[] = {
-        {BitBtn1, 8, "Bland billederne og start nyt spil", Glyph::EmptyBoard},
-        {BitBtn2, 232, "Vis alle billederne nu", Glyph::ColouredBoard},
-        {BitBtn14, 280, "Musik", Glyph::MusicCrossedOut},
+        {BitBtn1, 8, QT_TR_NOOP("Bland billederne og start nyt spil"), Glyph::EmptyBoard},
+        {BitBtn2, 232, QT_TR_NOOP("Vis alle billederne nu"), Glyph::ColouredBoard},
+        {BitBtn14, 280, QT_TR_NOOP("Musik"), Glyph::MusicCrossedOut},
         {BitBtn7, 280, "", Glyph::Music},
-        {BitBtn6, 328, "Indstillinger", Glyph::ControlPanel},
-        {BitBtn12, 376, "Vælg billedeserie", Glyph::BoardWithArrow},
-        {BitBtn13, 424, "De bedste Kavoli'er", Glyph::Podium},
-        {BitBtn3, 472, "Om Kavoli", Glyph::Smiley},
-        {BitBtn4, 520, "Afslut Kavoli", Glyph::OpenDoor},
+        {BitBtn6, 328, QT_TR_NOOP("Indstillinger"), Glyph::ControlPanel},
+        {BitBtn12, 376, QT_TR_NOOP("Vælg billedeserie"), Glyph::BoardWithArrow},
+        {BitBtn13, 424, QT_TR_NOOP("De bedste Kavoli'er"), Glyph::Podium},
+        {BitBtn3, 472, QT_TR_NOOP("Om Kavoli"), Glyph::Smiley},
+        {BitBtn4, 520, QT_TR_NOOP("Afslut Kavoli"), Glyph::OpenDoor},
     };
     for (const auto& b : buttons)
-        b.button =
-            CreateGlyphButton(Panel2, QRect(b.left, 3, 41, 33), b.glyph, QString::fromUtf8(b.hint));
+        b.button = CreateGlyphButton(Panel2, QRect(b.left, 3, 41, 33), b.glyph, tr(b.hint));
     BitBtn7->hide();
     BitBtn7->setEnabled(false);
 
@@ -132,11 +131,12 @@ void TForm1::GiveShortcuts() {
 }
 
 QString TForm1::ClockBarName() {
-    return QStringLiteral("Tid");
+    return tr("Tid");
 }
 
 QString TForm1::ClockCounterName() {
-    return ClockBarName() + QStringLiteral(": %1 af ") + QString::number(kClockSteps);
+    //: What a screen reader says of the clock counter; %1 is the count.
+    return tr("Tid: %1 af 100");
 }
 
 void TForm1::CreateBoard() {
@@ -191,7 +191,7 @@ void TForm1::CreateTimers() {
 void TForm1::FormCreate() {
     GameState.SeriesName.clear();
     setWindowTitle(QStringLiteral("Kavoli version 1.0"));
-    ProgressBar1->setToolTip(QStringLiteral("Indlæst billedeserie: Ingen"));
+    ProgressBar1->setToolTip(tr("Indlæst billedeserie: Ingen"));
     GameState.MusicOn = false;
     GameState.ClockOff = false;
     GameState.FirstActivation = true;
@@ -337,7 +337,7 @@ bool TForm1::DealCards() {
     for (int card = 1; card <= kCardCount; ++card)
         Image[card]->hide();
     Label3->show();
-    SetLabel3Text(QStringLiteral("Indlæser billederne, Vent..."));
+    SetLabel3Text(tr("Indlæser billederne, Vent..."));
     ProgressBar1->setMaximum(kDealSteps);
     ProgressBar1->setValue(0);
     ResetClockDisplay();
@@ -367,8 +367,8 @@ bool TForm1::DealCards() {
         BitBtn2->setEnabled(true);
     } else {
         ClearBoard();
-        ShowPlainMessage(QStringLiteral("Fejl ved indlæsning af .BMP filer, fra  kataloget: ") +
-                         GameState.SeriesName);
+        ShowPlainMessage(
+            tr("Fejl ved indlæsning af .BMP filer, fra  kataloget: %1").arg(GameState.SeriesName));
     }
 
     ProgressBar1->setValue(0);
@@ -484,10 +484,9 @@ void TForm1::EndGame() {
     Timer2->stop();
     BitBtn2->setEnabled(false);
     if (GameState.ClockOff) {
-        ShowPlainMessage(QStringLiteral("Flot! Du har fundet alle billederne."));
+        ShowPlainMessage(tr("Flot! Du har fundet alle billederne."));
     } else {
-        ShowPlainMessage(QStringLiteral("Bravo... Tid: ") + QString::number(ProgressBar2->value()) +
-                         QStringLiteral(" ud af 100"));
+        ShowPlainMessage(tr("Bravo... Tid: %1 ud af 100").arg(ProgressBar2->value()));
         CheckHighScore();
     }
     ResetClockDisplay();
@@ -508,8 +507,7 @@ void TForm1::Timer2Timer() {
     if (ProgressBar2->value() < kClockSteps)
         return;
     Timer2->stop();
-    ShowPlainMessage(QStringLiteral("Desværre! Tiden er gået! Du fandt: ") +
-                     QString::number(GameState.PairsFound) + QStringLiteral(" par"));
+    ShowPlainMessage(tr("Desværre! Tiden er gået! Du fandt: %1 par").arg(GameState.PairsFound));
     ResetClockDisplay();
     ShowAllCards();
 }

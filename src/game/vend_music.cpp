@@ -72,7 +72,7 @@ void TForm1::PlayMusic(const QString& trackName) {
     MediaPlayer1->SetDeviceType(MediaPlayer::DeviceType::AutoSelect);
     MediaPlayer1->SetFileName(dataDir + soundFolder + u'/' + trackName + QStringLiteral(".mid"));
     if (!QFileInfo::exists(MediaPlayer1->FileName())) {
-        ShowPlainMessage(MediaPlayer1->FileName() + QStringLiteral(" er ikke fundet"));
+        ShowPlainMessage(tr("%1 er ikke fundet").arg(MediaPlayer1->FileName()));
         GameState.MusicOn = false;
         ShowMusicSwitchedOn(false);
         StopPlayer(*MediaPlayer1);
@@ -90,8 +90,8 @@ void TForm1::PlayMusic(const QString& trackName) {
 
 // The player's error in the error dialog.
 void TForm1::ShowMusicError() {
-    ShowErrorDialog(QStringLiteral("ErrorCode: ") + QString::number(MediaPlayer1->Error()) +
-                    QStringLiteral("\r\n") + MediaPlayer1->ErrorMessage());
+    ShowErrorDialog(tr("ErrorCode: %1").arg(MediaPlayer1->Error()) + QStringLiteral("\r\n") +
+                    MediaPlayer1->ErrorMessage());
 }
 
 // Exactly one of the two music buttons shows: the one that switches the music the other way.

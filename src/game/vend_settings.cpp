@@ -34,44 +34,42 @@ void TForm1::CreateSettingsPanel() {
     StatusBar1 = CreateCounter(Panel3, QPoint(16, 4), ClockCounterName());
     StatusBar1->hide();
 
-    GroupBox26 =
-        CreateGroupBox(Panel3, QRect(8, 40, 193, 105), QStringLiteral(" Billede hastighed "));
+    GroupBox26 = CreateGroupBox(Panel3, QRect(8, 40, 193, 105), tr(" Billede hastighed "));
     TrackBar1 = CreateTrackBar(GroupBox26, QRect(10, 24, 169, 20), 1, 100, 2);
     TrackBar1->setValue(kDefaultSpeed);
-    Label6 = CreateLabel(GroupBox26, QRect(8, 48, 73, 25), QStringLiteral("Hurtigt"));
-    Label7 = CreateLabel(GroupBox26, QRect(133, 48, 56, 33), QStringLiteral("Langsomt"));
+    Label6 = CreateLabel(GroupBox26, QRect(8, 48, 73, 25), tr("Hurtigt"));
+    Label7 = CreateLabel(GroupBox26, QRect(133, 48, 56, 33), tr("Langsomt"));
     BitBtn5 = CreateGlyphButton(GroupBox26, QRect(45, 72, 97, 22), Glyph::SliderToCentre,
-                                QStringLiteral("Sæt hastigheden som den var"));
+                                tr("Sæt hastigheden som den var"));
 
-    GroupBox25 = CreateGroupBox(Panel3, QRect(208, 40, 321, 105), QStringLiteral(" Sværhedsgrad "));
+    GroupBox25 = CreateGroupBox(Panel3, QRect(208, 40, 321, 105), tr(" Sværhedsgrad "));
     TrackBar2 = CreateTrackBar(GroupBox25, QRect(6, 24, 313, 20), 2, 400, 4);
     const QString blanks22(22, u' ');
     const QString blanks23(23, u' ');
     Label4 =
         CreateLabel(GroupBox25, QRect(10, 48, 306, 16),
                     u'0' + blanks22 + u'1' + blanks23 + u'2' + blanks23 + u'3' + blanks22 + u'4');
-    Label1 = CreateLabel(GroupBox25, QRect(24, 48, 57, 17), QStringLiteral("Øvede"));
-    Label8 = CreateLabel(GroupBox25, QRect(248, 48, 57, 16), QStringLiteral("Begynder"));
+    Label1 = CreateLabel(GroupBox25, QRect(24, 48, 57, 17), tr("Øvede"));
+    Label8 = CreateLabel(GroupBox25, QRect(248, 48, 57, 16), tr("Begynder"));
     BitBtn8 = CreateGlyphButton(GroupBox25, QRect(48, 72, 73, 22), Glyph::WatchStruck,
-                                QStringLiteral("Slå tiden fra"));
+                                tr("Slå tiden fra"));
     // Pressed in while the clock is off, and told so to a screen reader.
     BitBtn8->setCheckable(true);
     BitBtn9 = CreateGlyphButton(GroupBox25, QRect(128, 72, 73, 22), Glyph::BarBackToStart,
-                                QStringLiteral("Nulstil tiden"));
+                                tr("Nulstil tiden"));
     BitBtn10 = CreateGlyphButton(GroupBox25, QRect(208, 72, 73, 22), Glyph::SliderToCentre,
-                                 QStringLiteral("Sæt sværhedsgraden som den var"));
+                                 tr("Sæt sværhedsgraden som den var"));
 
-    GroupBox27 = CreateGroupBox(Panel3, QRect(536, 40, 87, 105), QStringLiteral(" Skærm "));
+    GroupBox27 = CreateGroupBox(Panel3, QRect(536, 40, 87, 105), tr(" Skærm "));
     RadioButton1 = CreateRadioButton(GroupBox27, QRect(8, 32, 65, 17), QStringLiteral("640x480"),
-                                     QStringLiteral("Hvis din skærmopløsning er 640x480"));
+                                     tr("Hvis din skærmopløsning er 640x480"));
     RadioButton1->setChecked(true);
-    RadioButton2 =
-        CreateRadioButton(GroupBox27, QRect(8, 64, 65, 17), QStringLiteral("800x600"),
-                          QStringLiteral("Hvis din skærmopløsning er 800x600 eller mere"));
+    RadioButton2 = CreateRadioButton(GroupBox27, QRect(8, 64, 65, 17), QStringLiteral("800x600"),
+                                     tr("Hvis din skærmopløsning er 800x600 eller mere"));
 
     BitBtn11 = CreateTextButton(Panel3, QRect(192, 152, 257, 22),
-                                QStringLiteral("Tryk her når du er færdig med at indstille"),
-                                QStringLiteral("Tilbage til spillet"));
+                                tr("Tryk her når du er færdig med at indstille"),
+                                tr("Tilbage til spillet"));
     GroupBox28 = CreateGroupBox(Panel3, QRect(640, 40, 137, 129), QString());
     Image25 = CreatePictureLabel(GroupBox28, QRect(19, 18, 100, 100), LogoIcon());
 

@@ -3,6 +3,7 @@
 #include "platform/OutsideFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
 
@@ -39,13 +40,14 @@ QString ReadFailureText(OutsideFileFailure failure) {
     case OutsideFileFailure::None:
         break;
     case OutsideFileFailure::Missing:
-        return QStringLiteral("filen findes ikke");
+        return QCoreApplication::translate("PhotoPicture", "filen findes ikke");
     case OutsideFileFailure::NotRegular:
-        return QStringLiteral("det er ikke en almindelig fil");
+        return QCoreApplication::translate("PhotoPicture", "det er ikke en almindelig fil");
     case OutsideFileFailure::Unreadable:
-        return QStringLiteral("filen kan ikke læses");
+        return QCoreApplication::translate("PhotoPicture", "filen kan ikke læses");
     case OutsideFileFailure::TooLarge:
-        return QStringLiteral("filen er større end %1 MB").arg(kMaxPhotoBytes / (1024 * 1024));
+        return QCoreApplication::translate("PhotoPicture", "filen er større end %1 MB")
+            .arg(kMaxPhotoBytes / (1024 * 1024));
     }
     return {};
 }
@@ -155,10 +157,14 @@ LoadedPhoto LoadPhoto(const QString& path, int shorterSideNeeded) {
         }
     }
     if (reader.format() == "jpeg" && !JpegReachesItsEnd(read.bytes))
-        return {{}, QStringLiteral("billedet er ikke helt, filen slutter for tidligt")};
+        return {{},
+                QCoreApplication::translate("PhotoPicture",
+                                            "billedet er ikke helt, filen slutter for tidligt")};
     QImage image = reader.read();
     if (image.isNull())
-        return {{}, QStringLiteral("filen er ikke et billede, programmet kan læse")};
+        return {{},
+                QCoreApplication::translate("PhotoPicture",
+                                            "filen er ikke et billede, programmet kan læse")};
     return {image, {}};
 }
 

@@ -69,12 +69,10 @@ void PhotoSlot::SetUnnamed(bool unnamed) {
 
 void PhotoSlot::UpdateAccessibleName() {
     const QString file = QFileInfo(m_path).fileName();
-    QString content = IsEmpty()     ? QStringLiteral("tom")
-                      : IsLoading() ? QStringLiteral("henter %1").arg(file)
-                                    : file;
+    QString content = IsEmpty() ? tr("tom") : IsLoading() ? tr("henter %1").arg(file) : file;
     if (IsMarkedUnnamed())
         content += tr(", uden navn");
-    setAccessibleName(QStringLiteral("Billede %1: %2").arg(m_number).arg(content));
+    setAccessibleName(tr("Billede %1: %2").arg(m_number).arg(content));
 }
 
 QRect PhotoSlot::PictureArea() const {
@@ -90,13 +88,13 @@ void PhotoSlot::paintEvent(QPaintEvent*) {
     if (IsEmpty()) {
         painter.fillRect(area, colours.color(QPalette::Base));
         painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1\nTom").arg(m_number));
+        painter.drawText(area, Qt::AlignCenter, tr("%1\nTom").arg(m_number));
         return;
     }
     if (IsLoading()) {
         painter.fillRect(area, QBrush(colours.color(QPalette::Mid), Qt::Dense5Pattern));
         painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1\nHenter…").arg(m_number));
+        painter.drawText(area, Qt::AlignCenter, tr("%1\nHenter…").arg(m_number));
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

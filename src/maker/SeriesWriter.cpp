@@ -6,6 +6,7 @@
 #include "series/SeriesFolders.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,15 +35,19 @@ QString FolderProblem(int error, const QString& folder) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("Der er ikke plads nok på disken til billedserien i mappen %1.")
+        return QCoreApplication::translate(
+                   "SeriesWriter", "Der er ikke plads nok på disken til billedserien i mappen %1.")
             .arg(folder);
     case EROFS:
     case EACCES:
     case EPERM:
-        return QStringLiteral("Mappen %1 er skrivebeskyttet, så billedserien kan ikke gemmes der.")
+        return QCoreApplication::translate(
+                   "SeriesWriter",
+                   "Mappen %1 er skrivebeskyttet, så billedserien kan ikke gemmes der.")
             .arg(folder);
     default:
-        return QStringLiteral("Kan ikke gemme billedserien i mappen %1: %2.")
+        return QCoreApplication::translate("SeriesWriter",
+                                           "Kan ikke gemme billedserien i mappen %1: %2.")
             .arg(folder, QString::fromLocal8Bit(std::strerror(error)));
     }
 }
@@ -90,7 +95,7 @@ QString WritePhotoPictures(const QString& folder, const QString& place, int numb
     const LoadedPhoto loaded =
         LoadPhoto(photo.path, ShorterSideNeeded(photo.cut, 2 * kLargePictureSide));
     if (loaded.image.isNull())
-        return QStringLiteral("Billede %1 (%2) kan ikke bruges: %3.")
+        return QCoreApplication::translate("SeriesWriter", "Billede %1 (%2) kan ikke bruges: %3.")
             .arg(number)
             .arg(photo.path, loaded.error);
     const int small = number + kPhotosPerSeries;
@@ -201,7 +206,8 @@ SeriesWriteResult WriteSeries(const QString& programDir, const QString& name,
     if (const QString problem = SeriesNameProblem(name); !problem.isEmpty())
         return Failure(problem);
     if (photos.size() != kPhotosPerSeries)
-        return Failure(QStringLiteral("En billedserie skal have præcis %1 billeder, ikke %2.")
+        return Failure(QCoreApplication::translate(
+                           "SeriesWriter", "En billedserie skal have præcis %1 billeder, ikke %2.")
                            .arg(kPhotosPerSeries)
                            .arg(photos.size()));
     const QDir dir(programDir);
@@ -209,13 +215,19 @@ SeriesWriteResult WriteSeries(const QString& programDir, const QString& name,
     const bool replacing = !folderName.isEmpty();
     const QString target = dir.absoluteFilePath(replacing ? folderName : name);
     if (replacing && existing == ExistingSeries::Refuse)
-        return Failure(QStringLiteral("Billedserien %1 findes allerede.").arg(folderName));
+        return Failure(
+            QCoreApplication::translate("SeriesWriter", "Billedserien %1 findes allerede.")
+                .arg(folderName));
     const QFileInfo targetInfo(target);
     // A link is refused: removing the old series would empty the folder it points to.
     if (targetInfo.isSymLink())
-        return Failure(QStringLiteral("%1 er et link og kan ikke erstattes.").arg(target));
+        return Failure(
+            QCoreApplication::translate("SeriesWriter", "%1 er et link og kan ikke erstattes.")
+                .arg(target));
     if (!replacing && targetInfo.exists())
-        return Failure(QStringLiteral("Der findes allerede en fil ved navn %1.").arg(target));
+        return Failure(
+            QCoreApplication::translate("SeriesWriter", "Der findes allerede en fil ved navn %1.")
+                .arg(target));
 
     const QString place = dir.absolutePath();
     const FreshFolder fresh(place);
@@ -238,7 +250,8 @@ SeriesWriteResult WriteSeries(const QString& programDir, const QString& name,
     GiveUsualPermissions(fresh.Path());
     if (const QString error = PutInPlace(fresh.Path(), target, replacing); !error.isEmpty())
         return Failure(
-            QStringLiteral("Kan ikke gemme billedserien som %1: %2.").arg(target, error));
+            QCoreApplication::translate("SeriesWriter", "Kan ikke gemme billedserien som %1: %2.")
+                .arg(target, error));
     // The hidden folder's name now holds the old series, if any; it goes with `fresh`.
     return {target, {}};
 }

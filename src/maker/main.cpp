@@ -23,7 +23,8 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kWrongUse = 2;
 
-const char kUsage[] =
+const char kUsage[] = QT_TRANSLATE_NOOP(
+    "MakerCommandLine",
     "Brug: kavoli-serie [TILVALG] NAVN BILLEDE1 ... BILLEDE12\n"
     "Laver billedserien NAVN til Kavoli af tolv billeder, i mappen som spillet viser den fra.\n"
     "Hvert billede skæres til sit midterste kvadrat.\n"
@@ -43,12 +44,22 @@ const char kUsage[] =
     "\n"
     "Brug: kavoli-serie --vindue [BILLEDE...]\n"
     "Åbner vinduet \"Ny billedserie\" med billederne på pladserne, klar til at få navne\n"
-    "(sådan åbner filhåndteringen billeder med Kavoli billedserie).\n";
+    "(sådan åbner filhåndteringen billeder med Kavoli billedserie).\n");
+
+QString Usage() {
+    return QCoreApplication::translate("MakerCommandLine", kUsage);
+}
 
 // The folder the game lists the player's series from: beside the program, or installed, the
 // player's own data folder.
 QString SeriesOutputDir() {
     return GameFoldersOf(QCoreApplication::applicationDirPath() + u'/').OwnDir;
+}
+
+// The maker speaks the language the game speaks, from the same translations.
+void SpeakDesktopLanguage(QCoreApplication& app) {
+    LoadDesktopLanguage(
+        app, GameFoldersOf(QCoreApplication::applicationDirPath() + u'/').TranslationsDir());
 }
 
 // The names file given with --navne-fil: UTF-8, one name a line.
@@ -57,7 +68,9 @@ std::optional<QStringList> ReadNamesFile(const QString& path, QString* problem) 
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = file.Ok() ? utf8.decode(file.bytes) : QString();
     if (!file.Ok() || utf8.hasError()) {
-        *problem = QStringLiteral("Navnefilen %1 kan ikke læses som tekst i UTF-8.").arg(path);
+        *problem = QCoreApplication::translate("MakerCommandLine",
+                                               "Navnefilen %1 kan ikke læses som tekst i UTF-8.")
+                       .arg(path);
         return std::nullopt;
     }
     QStringList lines = text.split(u'\n');
@@ -70,7 +83,7 @@ std::optional<QStringList> ReadNamesFile(const QString& path, QString* problem) 
 // The pictures' names: those given, or where one is empty, the photo file's.
 QString NamePhotos(QList<PhotoChoice>& photos, const QStringList& names) {
     if (!names.isEmpty() && names.size() != photos.size())
-        return QStringLiteral("Der er %1 navne til %2 billeder.")
+        return QCoreApplication::translate("MakerCommandLine", "Der er %1 navne til %2 billeder.")
             .arg(names.size())
             .arg(photos.size());
     for (qsizetype n = 0; n < photos.size(); ++n) {
@@ -92,7 +105,11 @@ int RunCommandLine(QStringList arguments) {
         if (option == u"--erstat") {
             existing = ExistingSeries::Replace;
         } else if ((option == u"--navne" || option == u"--navne-fil") && arguments.isEmpty()) {
-            err << "kavoli-serie: " << option << " mangler sin værdi\n" << kUsage;
+            err << "kavoli-serie: "
+                << QCoreApplication::translate("MakerCommandLine", "%1 mangler sin værdi")
+                       .arg(option)
+                << "\n"
+                << Usage();
             return kWrongUse;
         } else if (option == u"--navne") {
             names = arguments.takeFirst().split(u',');
@@ -105,15 +122,18 @@ int RunCommandLine(QStringList arguments) {
             }
             names = *read;
         } else if (option == u"-h" || option == u"--help" || option == u"--hjælp") {
-            out << kUsage;
+            out << Usage();
             return 0;
         } else {
-            err << "kavoli-serie: ukendt tilvalg " << option << "\n" << kUsage;
+            err << "kavoli-serie: "
+                << QCoreApplication::translate("MakerCommandLine", "ukendt tilvalg %1").arg(option)
+                << "\n"
+                << Usage();
             return kWrongUse;
         }
     }
     if (arguments.isEmpty()) {
-        err << kUsage;
+        err << Usage();
         return kWrongUse;
     }
     const QString name = arguments.takeFirst();
@@ -132,10 +152,14 @@ int RunCommandLine(QStringList arguments) {
         err << "kavoli-serie: " << result.error << "\n";
         if (existing == ExistingSeries::Refuse && photos.size() == kPhotosPerSeries &&
             !ExistingSeriesFolder(seriesDir, name).isEmpty())
-            err << "Brug --erstat for at erstatte den.\n";
+            err << QCoreApplication::translate("MakerCommandLine",
+                                               "Brug --erstat for at erstatte den.")
+                << "\n";
         return kFailed;
     }
-    out << "Billedserien er gemt i " << result.folder << "\n";
+    out << QCoreApplication::translate("MakerCommandLine", "Billedserien er gemt i %1")
+               .arg(result.folder)
+        << "\n";
     return 0;
 }
 
@@ -148,11 +172,12 @@ int main(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], kWindowOption) != 0) {
         // No window, so no display is needed.
         QCoreApplication app(argc, argv);
+        SpeakDesktopLanguage(app);
         return RunCommandLine(app.arguments().mid(1));
     }
     QApplication app(argc, argv);
     ApplyAppLook(app);
-    LoadQtDanishTexts(app);
+    SpeakDesktopLanguage(app);
     const GameFolders folders = GameFoldersOf(QCoreApplication::applicationDirPath() + u'/');
     TSerieForm window(folders.OwnDir, folders.Installed ? OwnSeries::All : OwnSeries::MadeByMaker);
     window.show();

@@ -60,16 +60,16 @@ QString PicturesFolder() {
 // The desktop's own file dialog where it has one; Qt's, in Danish, elsewhere. It opens in
 // `folder` and leaves there the folder of the photos chosen.
 QStringList AskForPhotoFiles(QWidget* parent, bool several, QString& folder) {
-    QFileDialog dialog(parent, QStringLiteral("Vælg billeder"), folder);
+    QFileDialog dialog(parent, TSerieForm::tr("Vælg billeder"), folder);
     dialog.setNameFilters(PhotoFilters());
     // The types' long list of patterns says nothing to a family.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Åbn"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Fortryd"));
+    dialog.setLabelText(QFileDialog::LookIn, TSerieForm::tr("Søg i:"));
+    dialog.setLabelText(QFileDialog::FileName, TSerieForm::tr("Filnavn:"));
+    dialog.setLabelText(QFileDialog::FileType, TSerieForm::tr("Filtype:"));
+    dialog.setLabelText(QFileDialog::Accept, TSerieForm::tr("Åbn"));
+    dialog.setLabelText(QFileDialog::Reject, TSerieForm::tr("Fortryd"));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
@@ -80,10 +80,10 @@ QStringList AskForPhotoFiles(QWidget* parent, bool several, QString& folder) {
 
 bool AskToCloseUnsaved(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, parent->windowTitle(),
-                    QStringLiteral("Vil du lukke uden at gemme billedserien?"),
+                    TSerieForm::tr("Vil du lukke uden at gemme billedserien?"),
                     QMessageBox::NoButton, parent);
-    const QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+    const QPushButton* yes = box.addButton(TSerieForm::tr("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(TSerieForm::tr("&Nej"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
@@ -105,18 +105,18 @@ TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
     : m_programDir(programDir)
     , m_own(own)
     , m_photoFolder(PicturesFolder()) {
-    setWindowTitle(QStringLiteral("Ny billedserie"));
+    setWindowTitle(tr("Ny billedserie"));
     setAcceptDrops(true);
 
-    auto* nameLabel = new QLabel(QStringLiteral("&Navn:"), this);
+    auto* nameLabel = new QLabel(tr("&Navn:"), this);
     NameEdit = new QLineEdit(this);
-    NameEdit->setAccessibleName(QStringLiteral("Navn på billedserien"));
+    NameEdit->setAccessibleName(tr("Navn på billedserien"));
     nameLabel->setBuddy(NameEdit);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(NameEdit, 1);
 
-    auto* help = new QLabel(QStringLiteral("Vælg 12 billeder, eller træk dem hertil."), this);
+    auto* help = new QLabel(tr("Vælg 12 billeder, eller træk dem hertil."), this);
     help->setWordWrap(true);
     // Right under the photos, where the square is moved.
     CropHint = new QLabel(tr("Kortet viser firkanten i hvert billede. Træk i billedet for at "
@@ -132,9 +132,9 @@ TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
         Slots[index] = new PhotoSlot(index + 1, this);
         grid->addWidget(Slots[index], row, index % kSlotColumns);
         QLineEdit* pictureName = new QLineEdit(this);
-        pictureName->setPlaceholderText(QStringLiteral("Hvad viser billedet?"));
+        pictureName->setPlaceholderText(tr("Hvad viser billedet?"));
         pictureName->setToolTip(pictureName->placeholderText());
-        pictureName->setAccessibleName(QStringLiteral("Hvad viser billede %1?").arg(index + 1));
+        pictureName->setAccessibleName(tr("Hvad viser billede %1?").arg(index + 1));
         pictureName->setMaximumWidth(Slots[index]->sizeHint().width());
         PictureNameEdits[index] = pictureName;
         grid->addWidget(pictureName, row + 1, index % kSlotColumns);
@@ -143,15 +143,14 @@ TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
                        [this, index] { ShowWhetherNamed(index); });
     }
 
-    AddButton =
-        CreateTextButton(this, {}, QStringLiteral("&Tilføj billeder…"),
-                         QStringLiteral("Vælg et eller flere billeder til de tomme pladser"));
-    ReplaceButton = CreateTextButton(this, {}, QStringLiteral("&Skift billede…"),
-                                     QStringLiteral("Vælg et andet billede til den valgte plads"));
-    RemoveButton = CreateTextButton(this, {}, QStringLiteral("&Fjern billede"),
-                                    QStringLiteral("Fjern billedet fra den valgte plads"));
-    SaveButton = CreateTextButton(this, {}, QStringLiteral("&Gem"),
-                                  QStringLiteral("Gem billedserien ved siden af spillet"));
+    AddButton = CreateTextButton(this, {}, tr("&Tilføj billeder…"),
+                                 tr("Vælg et eller flere billeder til de tomme pladser"));
+    ReplaceButton = CreateTextButton(this, {}, tr("&Skift billede…"),
+                                     tr("Vælg et andet billede til den valgte plads"));
+    RemoveButton =
+        CreateTextButton(this, {}, tr("&Fjern billede"), tr("Fjern billedet fra den valgte plads"));
+    SaveButton =
+        CreateTextButton(this, {}, tr("&Gem"), tr("Gem billedserien ved siden af spillet"));
     for (QPushButton* button : {AddButton, ReplaceButton, RemoveButton, SaveButton})
         button->setAccessibleName(button->text().remove(u'&').remove(u'…'));
     ConnectGuarded(AddButton, &QPushButton::clicked, this, [this] { AddButtonClick(); });
@@ -166,12 +165,12 @@ TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
     buttons->addWidget(SaveButton);
 
     SaveProgress = CreateProgressBar(this, {}, kPhotosPerSeries);
-    SaveProgress->setAccessibleName(QStringLiteral("Gemt indtil nu"));
+    SaveProgress->setAccessibleName(tr("Gemt indtil nu"));
     SaveProgress->setFixedHeight(12);
     StatusLabel = new QLabel(this);
     StatusLabel->setWordWrap(true);
     StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    StatusLabel->setAccessibleName(QStringLiteral("Besked"));
+    StatusLabel->setAccessibleName(tr("Besked"));
 
     auto* editor = new QVBoxLayout;
     editor->addLayout(nameRow);
@@ -195,26 +194,24 @@ TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
         dialog.setLabelText(tr("Nyt navn til billedserien %1:").arg(folder));
         dialog.setTextValue(folder);
         dialog.setOkButtonText(tr("Omdøb"));
-        dialog.setCancelButtonText(QStringLiteral("Fortryd"));
+        dialog.setCancelButtonText(tr("Fortryd"));
         return dialog.exec() == QDialog::Accepted ? dialog.textValue().trimmed() : QString();
     };
     AskToDelete = [this](const QString& question) {
         QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton,
                         this);
         const QPushButton* remove = box.addButton(tr("Slet"), QMessageBox::DestructiveRole);
-        box.setDefaultButton(box.addButton(QStringLiteral("Fortryd"), QMessageBox::RejectRole));
+        box.setDefaultButton(box.addButton(tr("Fortryd"), QMessageBox::RejectRole));
         box.exec();
         return box.clickedButton() == remove;
     };
     MoveToTrash = [](const QString& path) { return QFile::moveToTrash(path); };
     AskToReplace = [this](const QString& folder) {
-        QMessageBox box(
-            QMessageBox::Question, windowTitle(),
-            QStringLiteral("Billedserien %1 findes allerede. Vil du erstatte den?").arg(folder),
-            QMessageBox::NoButton, this);
-        const QPushButton* replace =
-            box.addButton(QStringLiteral("Erstat"), QMessageBox::AcceptRole);
-        box.setDefaultButton(box.addButton(QStringLiteral("Fortryd"), QMessageBox::RejectRole));
+        QMessageBox box(QMessageBox::Question, windowTitle(),
+                        tr("Billedserien %1 findes allerede. Vil du erstatte den?").arg(folder),
+                        QMessageBox::NoButton, this);
+        const QPushButton* replace = box.addButton(tr("Erstat"), QMessageBox::AcceptRole);
+        box.setDefaultButton(box.addButton(tr("Fortryd"), QMessageBox::RejectRole));
         box.exec();
         return box.clickedButton() == replace;
     };
@@ -285,7 +282,7 @@ void TSerieForm::ShowWhetherNamed(int index) {
                             "Skriv, hvad billedet viser.")
                              .arg(index + 1));
     } else {
-        edit->setPlaceholderText(QStringLiteral("Hvad viser billedet?"));
+        edit->setPlaceholderText(tr("Hvad viser billedet?"));
         edit->setToolTip(edit->placeholderText());
     }
 }
@@ -309,7 +306,7 @@ void TSerieForm::AddPhotos(const QStringList& paths) {
         while (index < kPhotosPerSeries && !Slots[index]->IsEmpty())
             ++index;
         if (index == kPhotosPerSeries) {
-            ShowProblem(QStringLiteral("Der er kun plads til %1 billeder; %2 kom ikke med.")
+            ShowProblem(tr("Der er kun plads til %1 billeder; %2 kom ikke med.")
                             .arg(kPhotosPerSeries)
                             .arg(paths.size() - added));
             break;
@@ -404,7 +401,7 @@ void TSerieForm::RemoveButtonClick() {
 
 void TSerieForm::SaveButtonClick() {
     if (IsLoading()) {
-        ShowStatus(QStringLiteral("Vent, til alle billeder er hentet."), true);
+        ShowStatus(tr("Vent, til alle billeder er hentet."), true);
         return;
     }
     const QString name = NameEdit->text().trimmed();
@@ -422,7 +419,7 @@ void TSerieForm::SaveButtonClick() {
     // Disabled while it works, the button would lose the focus for good.
     const bool hadFocus = SaveButton->hasFocus();
     SaveButton->setEnabled(false);
-    ShowStatus(QStringLiteral("Gemmer…"), false);
+    ShowStatus(tr("Gemmer…"), false);
     StatusLabel->repaint();
     const SeriesWriteResult result =
         WriteSeries(m_programDir, name, photos, existing, [this](int photosDone) {
@@ -442,7 +439,7 @@ void TSerieForm::SaveButtonClick() {
     m_savedName = name;
     m_savedChoices = Choices();
     ListOwnSeries();
-    ShowStatus(QStringLiteral("Billedserien er gemt i %1.").arg(result.folder), false);
+    ShowStatus(tr("Billedserien er gemt i %1.").arg(result.folder), false);
 }
 
 void TSerieForm::ReadAgainFrom(const QString& folder) {

@@ -122,14 +122,14 @@ bool CardSlot::FaceUp() const {
 }
 
 QString CardSlot::AccessibleName() const {
-    const QString card = QStringLiteral("Kort %1").arg(m_spokenNumber);
+    const QString card = tr("Kort %1").arg(m_spokenNumber);
     if (!FaceUp())
-        return card + QStringLiteral(": skjult");
+        return tr("%1: skjult").arg(card);
     const CardFace face = m_face();
     if (face.picture.isEmpty())
         return card;
-    return card + QStringLiteral(": ") + face.picture +
-           (face.found ? QStringLiteral(", fundet") : QString());
+    return face.found ? tr("%1: %2, fundet").arg(card, face.picture)
+                      : tr("%1: %2").arg(card, face.picture);
 }
 
 QList<CardSlot*> CardSlot::BoardSlots() const {

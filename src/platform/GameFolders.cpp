@@ -27,6 +27,10 @@ QStringList GameFolders::SeriesRoots() const {
     return Installed ? QStringList{OwnDir, DataDir} : QStringList{ProgramDir};
 }
 
+QString GameFolders::TranslationsDir() const {
+    return DataDir;
+}
+
 GameFolders DecideGameFolders(const QString& programDir, const InstalledPlaces& places) {
     GameFolders folders;
     folders.ProgramDir = programDir;

@@ -24,6 +24,10 @@ struct GameFolders {
 
     // The folders that hold series, the one that wins a name held by both first.
     QStringList SeriesRoots() const;
+
+    // The folder of the translations of the program's texts (kavoli_en.qm...): the data folder
+    // itself, where files are never taken for series, as a folder would be.
+    QString TranslationsDir() const;
 };
 
 // The places an installed program finds: its data folder relative to the program folder

@@ -260,44 +260,40 @@ MediaPlayer::NotifyResult MediaPlayer::NotifyValue() const {
 QString MediaPlayer::ErrorText(int code) const {
     switch (code) {
     case NoError:
-        return QStringLiteral("Ingen fejl.");
+        return tr("Ingen fejl.");
     case ErrFileNotFound:
-        return QStringLiteral("Musikfilen %1 findes ikke.").arg(m_fileName);
+        return tr("Musikfilen %1 findes ikke.").arg(m_fileName);
     case ErrInvalidFile:
-        return QStringLiteral("Musikfilen %1 er ødelagt eller ikke en MIDI-fil, som kan spilles.")
+        return tr("Musikfilen %1 er ødelagt eller ikke en MIDI-fil, som kan spilles.")
             .arg(m_fileName);
     case ErrNoSoundFont:
-        return QStringLiteral("Lydene til musikken mangler: filen %1 findes ikke.")
-            .arg(m_soundFontPath);
+        return tr("Lydene til musikken mangler: filen %1 findes ikke.").arg(m_soundFontPath);
     case ErrSoundFontFailed:
-        return QStringLiteral("Lydene til musikken kan ikke hentes fra filen %1.")
-            .arg(m_soundFontPath);
+        return tr("Lydene til musikken kan ikke hentes fra filen %1.").arg(m_soundFontPath);
     case ErrSynthFailed:
-        return QStringLiteral("Musikken kan ikke gøres klar. Måske er der ikke hukommelse nok.");
+        return tr("Musikken kan ikke gøres klar. Måske er der ikke hukommelse nok.");
     case ErrNoAudioOutput:
-        return QStringLiteral("Der er ingen lydenhed at spille musikken på.");
+        return tr("Der er ingen lydenhed at spille musikken på.");
     case ErrNotOpen:
-        return QStringLiteral("Der er ikke åbnet noget musikstykke.");
+        return tr("Der er ikke åbnet noget musikstykke.");
     case ErrPlayFailed:
-        return QStringLiteral("Musikstykket kan ikke spilles.");
+        return tr("Musikstykket kan ikke spilles.");
     case ErrNoSynthLibrary:
-        return QStringLiteral("Programmet FluidSynth, som spiller musikken, er ikke installeret.");
+        return tr("Programmet FluidSynth, som spiller musikken, er ikke installeret.");
     case ErrFileUnreadable:
-        return QStringLiteral("Musikfilen %1 kan ikke læses.").arg(m_fileName);
+        return tr("Musikfilen %1 kan ikke læses.").arg(m_fileName);
     case ErrFileTooLarge:
-        return QStringLiteral("Musikfilen %1 er for stor til at være et musikstykke.")
-            .arg(m_fileName);
+        return tr("Musikfilen %1 er for stor til at være et musikstykke.").arg(m_fileName);
     case ErrTrackTooLong:
-        return QStringLiteral("Musikfilen %1 er for lang: den varer over en time.").arg(m_fileName);
+        return tr("Musikfilen %1 er for lang: den varer over en time.").arg(m_fileName);
     case ErrTrackSilent:
-        return QStringLiteral("Musikfilen %1 er for stille: der er over et minut uden toner.")
-            .arg(m_fileName);
+        return tr("Musikfilen %1 er for stille: der er over et minut uden toner.").arg(m_fileName);
     case ErrTrackWithoutNotes:
-        return QStringLiteral("Musikfilen %1 har ingen toner.").arg(m_fileName);
+        return tr("Musikfilen %1 har ingen toner.").arg(m_fileName);
     case ErrPlayStalled:
-        return QStringLiteral("Musikfilen %1 går i stå og kan ikke spilles.").arg(m_fileName);
+        return tr("Musikfilen %1 går i stå og kan ikke spilles.").arg(m_fileName);
     default:
-        return QStringLiteral("Ukendt fejl.");
+        return tr("Ukendt fejl.");
     }
 }
 

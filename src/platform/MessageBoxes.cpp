@@ -1,5 +1,6 @@
 #include "platform/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
@@ -21,5 +22,6 @@ void ShowDefaultErrorBox(const QString& message) {
 }
 
 void ShowErrorDialog(const QString& text) {
-    ShowMessageBox(QMessageBox::Critical, QStringLiteral("Error"), text);
+    ShowMessageBox(QMessageBox::Critical, QCoreApplication::translate("MessageBoxes", "Error"),
+                   text);
 }

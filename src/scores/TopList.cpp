@@ -5,6 +5,7 @@
 #include "platform/OutsideFile.h"
 #include "platform/PlatformErrors.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
@@ -172,16 +173,17 @@ QString PadToFour(const QString& number) {
 }
 
 [[noreturn]] void ThrowNotAWholeNumber(QStringView text) {
-    throw ConversionError(u'\'' + text.toString() +
-                          QStringLiteral("' is not a valid integer value"));
+    throw ConversionError(
+        QCoreApplication::translate("TopList", "'%1' is not a valid integer value").arg(text));
 }
 
 [[noreturn]] void ThrowCannotOpen(const QString& path) {
-    throw FileOpenError(QStringLiteral("Cannot open file ") + path);
+    throw FileOpenError(QCoreApplication::translate("TopList", "Cannot open file %1").arg(path));
 }
 
 [[noreturn]] void ThrowCannotCreate(const QString& path) {
-    throw FileCreateError(QStringLiteral("Cannot create file ") + path);
+    throw FileCreateError(
+        QCoreApplication::translate("TopList", "Cannot create file %1").arg(path));
 }
 
 bool IsDecimalDigit(QChar c) {

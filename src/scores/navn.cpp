@@ -22,19 +22,18 @@ constexpr std::chrono::milliseconds kSaveRetryInterval{20};
 
 TNavnForm::TNavnForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowCloseButtonHint,
-                    QStringLiteral("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"),
-                    QSize(487, 62)) {
+                    tr("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"), QSize(487, 62)) {
     NavnForm = this;
     setAttribute(Qt::WA_QuitOnClose, false);
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(rect());
-    Label1 = CreateLabel(Panel1, QRect(8, 23, 89, 17), QStringLiteral("Skriv dit navn:"));
+    Label1 = CreateLabel(Panel1, QRect(8, 23, 89, 17), tr("Skriv dit navn:"));
     Edit1 = new QLineEdit(Panel1);
     Edit1->setGeometry(96, 20, 297, 21);
     Edit1->setMaxLength(kMaxNameLength);
-    Button1 = CreateTextButton(Panel1, QRect(400, 18, 73, 25), QStringLiteral("Færdig"),
-                               QStringLiteral("Færdig med, at skrive dit navn"));
+    Button1 = CreateTextButton(Panel1, QRect(400, 18, 73, 25), tr("Færdig"),
+                               tr("Færdig med, at skrive dit navn"));
     Button1->setDefault(true);
     setTabOrder(Edit1, Button1);
 

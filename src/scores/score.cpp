@@ -16,18 +16,17 @@
 TScoreForm* ScoreForm = nullptr;
 
 TScoreForm::TScoreForm(QWidget* parent)
-    : ProgramDialog(parent, Qt::WindowCloseButtonHint, QStringLiteral("De bedste Kavoli'er"),
-                    QSize(318, 199)) {
+    : ProgramDialog(parent, Qt::WindowCloseButtonHint, tr("De bedste Kavoli'er"), QSize(318, 199)) {
     ScoreForm = this;
     setAttribute(Qt::WA_QuitOnClose, false);
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(rect());
-    Label2 = CreateLabel(Panel1, QRect(16, 16, 289, 16), QStringLiteral("Point    Grad     Navn"));
+    Label2 = CreateLabel(Panel1, QRect(16, 16, 289, 16), tr("Point    Grad     Navn"));
     ListBox1 = new SortedListBox(Panel1);
     ListBox1->setGeometry(16, 32, 289, 105);
     BitBtn1 = CreateGlyphButton(Panel1, QRect(120, 152, 73, 33), Glyph::ArrowIntoOval,
-                                QStringLiteral("Tilbage til spillet"));
+                                tr("Tilbage til spillet"));
     BitBtn1->setDefault(true);
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }

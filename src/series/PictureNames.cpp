@@ -2,6 +2,7 @@
 
 #include "platform/OutsideFile.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -48,7 +49,8 @@ QStringList ReadPictureNames(const QString& seriesFolderPath) {
 
 QString PictureName(const QStringList& names, int picture) {
     const QString name = names.value(picture - 1);
-    return name.isEmpty() ? QStringLiteral("billede %1").arg(picture) : name;
+    return name.isEmpty() ? QCoreApplication::translate("PictureNames", "billede %1").arg(picture)
+                          : name;
 }
 
 qsizetype LongestPictureNameBytes() {

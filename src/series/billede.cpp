@@ -31,14 +31,14 @@ TBilledSerieForm::TBilledSerieForm(QWidget* parent)
     Panel4 = new QFrame(this);
     Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel4->setGeometry(rect());
-    Label1 = CreateLabel(Panel4, QRect(8, 7, 169, 16), QStringLiteral("Vælg BilledeSerie"));
+    Label1 = CreateLabel(Panel4, QRect(8, 7, 169, 16), tr("Vælg BilledeSerie"));
     ListBox1 = new SortedListBox(Panel4);
     ListBox1->setGeometry(8, 24, 169, 73);
-    ListBox1->setToolTip(QStringLiteral("Dobbeltklik på billedserien"));
-    BitBtn1 = CreateTextButton(Panel4, QRect(23, 112, 65, 22), QStringLiteral("Fortryd"),
-                               QStringLiteral("Behold den indlæste billedeserie"));
-    Button1 = CreateTextButton(Panel4, QRect(96, 112, 65, 22), QStringLiteral("Vælg"),
-                               QStringLiteral("Indlæs den valgte billedeserie"));
+    ListBox1->setToolTip(tr("Dobbeltklik på billedserien"));
+    BitBtn1 = CreateTextButton(Panel4, QRect(23, 112, 65, 22), tr("Fortryd"),
+                               tr("Behold den indlæste billedeserie"));
+    Button1 = CreateTextButton(Panel4, QRect(96, 112, 65, 22), tr("Vælg"),
+                               tr("Indlæs den valgte billedeserie"));
     Button1->setDefault(true);
     SetCancelButton(BitBtn1);
     setTabOrder(ListBox1, BitBtn1);
@@ -95,7 +95,7 @@ void TBilledSerieForm::FormActivate() {
     if (ListBox1->count() == 0) {
         BitBtn1->setEnabled(true);
         Button1->setEnabled(false);
-        ListBox1->AddSorted(QStringLiteral("Ingen billedeserier."));
+        ListBox1->AddSorted(tr("Ingen billedeserier."));
         SeriesAvailable = false;
     }
     ListBox1->setCurrentRow(0);
@@ -106,7 +106,7 @@ void TBilledSerieForm::ListBox1DblClick() {
         return;
     TGameState& state = Form1->GameState;
     state.SeriesName = ListBox1->currentItem()->text();
-    Form1->ProgressBar1->setToolTip(QStringLiteral("Indlæst billedeserie: ") + state.SeriesName);
+    Form1->ProgressBar1->setToolTip(tr("Indlæst billedeserie: %1").arg(state.SeriesName));
     state.SeriesChosen = true;
     accept();
 }

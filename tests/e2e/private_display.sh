@@ -5,6 +5,11 @@
 # screen_size (WIDTHxHEIGHT, 1024x768 unless set) before opening the display. Logs named in `logs`
 # (files $work/NAME.log) are shown when the run fails.
 
+# The runs check the Danish texts: the programs speak Danish under the C locale, whatever the
+# desktop's language is.
+export LC_ALL=C.UTF-8
+unset LANGUAGE LC_MESSAGES
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/kavoli-e2e.XXXXXX")
 xvfb_pid=
 game_pid=

@@ -42,7 +42,8 @@ done
 unexpected=$(find "$usr" -name Top.lst -o -name '*.desktop' -path '*/games/*' | head -n1)
 [[ -z $unexpected ]] || fail "installed what belongs to the build folder: $unexpected"
 shipped=$(find "$usr/share/kavoli" -mindepth 1 -maxdepth 1 -printf '%f ' | tr " " "\n" | LC_ALL=C sort | xargs)
-[[ $shipped == "Dyr Frugt Trafik snd" ]] || fail "share/kavoli holds $shipped, not the three series and snd"
+[[ $shipped == "Dyr Frugt Trafik kavoli_en.qm snd" ]] ||
+  fail "share/kavoli holds $shipped, not the three series, the English texts and snd"
 
 # Installed entries start the programs by name, from the path.
 grep -qx 'Exec=kavoli' "$usr/share/applications/dk.kavoli.Kavoli.desktop" ||

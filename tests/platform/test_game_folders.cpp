@@ -56,10 +56,12 @@ TEST_P(FolderDecision, decidesFromWhereTheDataLiesBesideTheProgram) {
         EXPECT_EQ(folders.DataDir, Prefix() + "share/kavoli/");
         EXPECT_EQ(folders.OwnDir, Prefix() + "home/.local/share/kavoli/");
         EXPECT_EQ(folders.SeriesRoots(), QStringList({folders.OwnDir, folders.DataDir}));
+        EXPECT_EQ(folders.TranslationsDir(), Prefix() + "share/kavoli/");
     } else {
         EXPECT_EQ(folders.DataDir, folders.ProgramDir);
         EXPECT_EQ(folders.OwnDir, folders.ProgramDir);
         EXPECT_EQ(folders.SeriesRoots(), QStringList{folders.ProgramDir});
+        EXPECT_EQ(folders.TranslationsDir(), Prefix() + "games/");
     }
 }
 

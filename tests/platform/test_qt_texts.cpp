@@ -28,7 +28,7 @@ private slots:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    LoadQtDanishTexts(app);
+    LoadTranslations(app, QStringLiteral("da"), QString());
     TestQtTexts test;
     return QTest::qExec(&test, argc, argv);
 }

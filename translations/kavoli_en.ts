@@ -1,0 +1,701 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="da">
+<context>
+    <name>CardSlot</name>
+    <message>
+        <source>Kort %1</source>
+        <translation>Card %1</translation>
+    </message>
+    <message>
+        <source>%1: skjult</source>
+        <translation>%1: hidden</translation>
+    </message>
+    <message>
+        <source>%1: %2, fundet</source>
+        <translation>%1: %2, found</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>MakerCommandLine</name>
+    <message>
+        <source>Brug: kavoli-serie [TILVALG] NAVN BILLEDE1 ... BILLEDE12
+Laver billedserien NAVN til Kavoli af tolv billeder, i mappen som spillet viser den fra.
+Hvert billede skæres til sit midterste kvadrat.
+
+  --erstat          erstat en billedserie, der allerede har det navn
+  --navne LISTE     hvad billederne viser, adskilt af komma, i billedernes orden:
+                    &quot;Mormor,Hunden Bob,...&quot;
+  --navne-fil FIL   hvad billederne viser, et navn på hver linje (UTF-8)
+  -h, --help        vis denne hjælp
+
+Uden navne får billederne navn efter deres filer (&quot;mormor-2019.jpg&quot; bliver &quot;mormor&quot;);
+et tomt navn gør det samme. Skærmlæseren siger navnene i spillet.
+Uden argumenter åbner vinduet &quot;Ny billedserie&quot;.
+</source>
+        <translation>Usage: kavoli-serie [OPTION] NAME PICTURE1 ... PICTURE12
+Makes the picture series NAME for Kavoli from twelve pictures, in the folder the game shows it from.
+Each picture is cut to its middle square.
+
+  --erstat          replace a picture series that already has that name
+  --navne LIST      what the pictures show, separated by commas, in the pictures&apos; order:
+                    &quot;Granny,Bob the dog,...&quot;
+  --navne-fil FILE  what the pictures show, one name a line (UTF-8)
+  -h, --help        show this help
+
+Without names the pictures are named after their files (&quot;granny-2019.jpg&quot; becomes &quot;granny&quot;);
+an empty name does the same. The screen reader says the names in the game.
+Without arguments the window &quot;New picture series&quot; opens.
+</translation>
+    </message>
+    <message>
+        <source>Navnefilen %1 kan ikke læses som tekst i UTF-8.</source>
+        <translation>The names file %1 cannot be read as UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>Der er %1 navne til %2 billeder.</source>
+        <translation>There are %1 names for %2 pictures.</translation>
+    </message>
+    <message>
+        <source>%1 mangler sin værdi</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>ukendt tilvalg %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>Brug --erstat for at erstatte den.</source>
+        <translation>Use --erstat to replace it.</translation>
+    </message>
+    <message>
+        <source>Billedserien er gemt i %1</source>
+        <translation>The picture series is saved in %1</translation>
+    </message>
+</context>
+<context>
+    <name>MediaPlayer</name>
+    <message>
+        <source>Ingen fejl.</source>
+        <translation>No error.</translation>
+    </message>
+    <message>
+        <source>Musikfilen %1 findes ikke.</source>
+        <translation>The music file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Musikfilen %1 er ødelagt eller ikke en MIDI-fil, som kan spilles.</source>
+        <translation>The music file %1 is damaged or not a MIDI file that can be played.</translation>
+    </message>
+    <message>
+        <source>Lydene til musikken mangler: filen %1 findes ikke.</source>
+        <translation>The sounds for the music are missing: the file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Lydene til musikken kan ikke hentes fra filen %1.</source>
+        <translation>The sounds for the music cannot be loaded from the file %1.</translation>
+    </message>
+    <message>
+        <source>Musikken kan ikke gøres klar. Måske er der ikke hukommelse nok.</source>
+        <translation>The music cannot be made ready. Perhaps there is not enough memory.</translation>
+    </message>
+    <message>
+        <source>Der er ingen lydenhed at spille musikken på.</source>
+        <translation>There is no sound device to play the music on.</translation>
+    </message>
+    <message>
+        <source>Der er ikke åbnet noget musikstykke.</source>
+        <translation>No piece of music is open.</translation>
+    </message>
+    <message>
+        <source>Musikstykket kan ikke spilles.</source>
+        <translation>The piece of music cannot be played.</translation>
+    </message>
+    <message>
+        <source>Programmet FluidSynth, som spiller musikken, er ikke installeret.</source>
+        <translation>FluidSynth, the program that plays the music, is not installed.</translation>
+    </message>
+    <message>
+        <source>Musikfilen %1 kan ikke læses.</source>
+        <translation>The music file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Musikfilen %1 er for stor til at være et musikstykke.</source>
+        <translation>The music file %1 is too large to be a piece of music.</translation>
+    </message>
+    <message>
+        <source>Musikfilen %1 er for lang: den varer over en time.</source>
+        <translation>The music file %1 is too long: it lasts over an hour.</translation>
+    </message>
+    <message>
+        <source>Musikfilen %1 er for stille: der er over et minut uden toner.</source>
+        <translation>The music file %1 is too quiet: it has over a minute without notes.</translation>
+    </message>
+    <message>
+        <source>Musikfilen %1 har ingen toner.</source>
+        <translation>The music file %1 has no notes.</translation>
+    </message>
+    <message>
+        <source>Musikfilen %1 går i stå og kan ikke spilles.</source>
+        <translation>The music file %1 stalls and cannot be played.</translation>
+    </message>
+    <message>
+        <source>Ukendt fejl.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxes</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoPicture</name>
+    <message>
+        <source>filen findes ikke</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>det er ikke en almindelig fil</source>
+        <translation>it is not an ordinary file</translation>
+    </message>
+    <message>
+        <source>filen kan ikke læses</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>filen er større end %1 MB</source>
+        <translation>the file is larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>billedet er ikke helt, filen slutter for tidligt</source>
+        <translation>the picture is incomplete: the file ends too early</translation>
+    </message>
+    <message>
+        <source>filen er ikke et billede, programmet kan læse</source>
+        <translation>the file is not a picture the program can read</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoSlot</name>
+    <message>
+        <source>Mellemrum vælger et billede, Delete fjerner det, piletasterne flytter udsnittet, plus og minus zoomer ind og ud.</source>
+        <translation>Space chooses a picture, Delete removes it, the arrow keys move the cut, plus and minus zoom in and out.</translation>
+    </message>
+    <message>
+        <source>tom</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>henter %1</source>
+        <translation>loading %1</translation>
+    </message>
+    <message>
+        <source>Billede %1: %2</source>
+        <translation>Picture %1: %2</translation>
+    </message>
+    <message>
+        <source>%1
+Tom</source>
+        <translation>%1
+Empty</translation>
+    </message>
+    <message>
+        <source>%1
+Henter…</source>
+        <translation>%1
+Loading…</translation>
+    </message>
+</context>
+<context>
+    <name>PictureNames</name>
+    <message>
+        <source>billede %1</source>
+        <translation>picture %1</translation>
+    </message>
+</context>
+<context>
+    <name>Playlist</name>
+    <message>
+        <source>Nu spiller: %1</source>
+        <translation>Now playing: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesName</name>
+    <message>
+        <source>Billedserien skal have et navn.</source>
+        <translation>The picture series needs a name.</translation>
+    </message>
+    <message>
+        <source>Navnet må ikke indeholde tegnet /.</source>
+        <translation>The name must not contain the character /.</translation>
+    </message>
+    <message>
+        <source>Navnet må ikke være . eller ..</source>
+        <translation>The name must not be . or ..</translation>
+    </message>
+    <message>
+        <source>Navnet må ikke begynde med et punktum.</source>
+        <translation>The name must not begin with a full stop.</translation>
+    </message>
+    <message>
+        <source>Navnet %1 er musikkens mappe og kan ikke bruges.</source>
+        <translation>The name %1 is the music&apos;s folder and cannot be used.</translation>
+    </message>
+    <message>
+        <source>Navnet er for langt (højst %1 bytes).</source>
+        <translation>The name is too long (at most %1 bytes).</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesWriter</name>
+    <message>
+        <source>Der er ikke plads nok på disken til billedserien i mappen %1.</source>
+        <translation>There is not enough room on the disk for the picture series in the folder %1.</translation>
+    </message>
+    <message>
+        <source>Mappen %1 er skrivebeskyttet, så billedserien kan ikke gemmes der.</source>
+        <translation>The folder %1 is write-protected, so the picture series cannot be saved there.</translation>
+    </message>
+    <message>
+        <source>Kan ikke gemme billedserien i mappen %1: %2.</source>
+        <translation>Cannot save the picture series in the folder %1: %2.</translation>
+    </message>
+    <message>
+        <source>Billede %1 (%2) kan ikke bruges: %3.</source>
+        <translation>Picture %1 (%2) cannot be used: %3.</translation>
+    </message>
+    <message>
+        <source>En billedserie skal have præcis %1 billeder, ikke %2.</source>
+        <translation>A picture series must have exactly %1 pictures, not %2.</translation>
+    </message>
+    <message>
+        <source>Billedserien %1 findes allerede.</source>
+        <translation>The picture series %1 already exists.</translation>
+    </message>
+    <message>
+        <source>%1 er et link og kan ikke erstattes.</source>
+        <translation>%1 is a link and cannot be replaced.</translation>
+    </message>
+    <message>
+        <source>Der findes allerede en fil ved navn %1.</source>
+        <translation>There is already a file called %1.</translation>
+    </message>
+    <message>
+        <source>Kan ikke gemme billedserien som %1: %2.</source>
+        <translation>Cannot save the picture series as %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>TAfslutForm</name>
+    <message>
+        <source>Afslut</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Vil du afslutte?</source>
+        <translation>Quit the game?</translation>
+    </message>
+    <message>
+        <source>Nej</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Spil videre</source>
+        <translation>Keep playing</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nu har vi det lige så sjovt</source>
+        <translation>And we were having such fun</translation>
+    </message>
+</context>
+<context>
+    <name>TBilledSerieForm</name>
+    <message>
+        <source>Vælg BilledeSerie</source>
+        <translation>Choose a Picture Series</translation>
+    </message>
+    <message>
+        <source>Dobbeltklik på billedserien</source>
+        <translation>Double-click the picture series</translation>
+    </message>
+    <message>
+        <source>Fortryd</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Behold den indlæste billedeserie</source>
+        <translation>Keep the loaded picture series</translation>
+    </message>
+    <message>
+        <source>Vælg</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Indlæs den valgte billedeserie</source>
+        <translation>Load the chosen picture series</translation>
+    </message>
+    <message>
+        <source>Ingen billedeserier.</source>
+        <translation>No picture series.</translation>
+    </message>
+    <message>
+        <source>Indlæst billedeserie: %1</source>
+        <translation>Picture series loaded: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Bland billederne og start nyt spil</source>
+        <translation>Shuffle the pictures and start a new game</translation>
+    </message>
+    <message>
+        <source>Vis alle billederne nu</source>
+        <translation>Show all the pictures now</translation>
+    </message>
+    <message>
+        <source>Musik</source>
+        <translation>Music</translation>
+    </message>
+    <message>
+        <source>Indstillinger</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Vælg billedeserie</source>
+        <translation>Choose a picture series</translation>
+    </message>
+    <message>
+        <source>De bedste Kavoli&apos;er</source>
+        <translation>The best Kavoli players</translation>
+    </message>
+    <message>
+        <source>Om Kavoli</source>
+        <translation>About Kavoli</translation>
+    </message>
+    <message>
+        <source>Afslut Kavoli</source>
+        <translation>Quit Kavoli</translation>
+    </message>
+    <message>
+        <source>Tid</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Tid: %1 af 100</source>
+        <extracomment>What a screen reader says of the clock counter; %1 is the count.</extracomment>
+        <translation>Time: %1 of 100</translation>
+    </message>
+    <message>
+        <source>Indlæst billedeserie: Ingen</source>
+        <translation>Picture series loaded: None</translation>
+    </message>
+    <message>
+        <source>Indlæser billederne, Vent...</source>
+        <translation>Loading the pictures, wait...</translation>
+    </message>
+    <message>
+        <source>Fejl ved indlæsning af .BMP filer, fra  kataloget: %1</source>
+        <translation>Error loading the .BMP files from the folder: %1</translation>
+    </message>
+    <message>
+        <source>Flot! Du har fundet alle billederne.</source>
+        <translation>Well done! You have found all the pictures.</translation>
+    </message>
+    <message>
+        <source>Bravo... Tid: %1 ud af 100</source>
+        <translation>Bravo... Time: %1 out of 100</translation>
+    </message>
+    <message>
+        <source>Desværre! Tiden er gået! Du fandt: %1 par</source>
+        <translation>Sorry! Time is up! Pairs found: %1</translation>
+    </message>
+    <message>
+        <source>%1 er ikke fundet</source>
+        <translation>%1 was not found</translation>
+    </message>
+    <message>
+        <source>ErrorCode: %1</source>
+        <translation>ErrorCode: %1</translation>
+    </message>
+    <message>
+        <source> Billede hastighed </source>
+        <translation> Picture speed </translation>
+    </message>
+    <message>
+        <source>Hurtigt</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>Langsomt</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>Sæt hastigheden som den var</source>
+        <translation>Set the speed back as it was</translation>
+    </message>
+    <message>
+        <source> Sværhedsgrad </source>
+        <translation> Difficulty </translation>
+    </message>
+    <message>
+        <source>Øvede</source>
+        <translation>Expert</translation>
+    </message>
+    <message>
+        <source>Begynder</source>
+        <translation>Beginner</translation>
+    </message>
+    <message>
+        <source>Slå tiden fra</source>
+        <translation>Switch the clock off</translation>
+    </message>
+    <message>
+        <source>Nulstil tiden</source>
+        <translation>Reset the clock</translation>
+    </message>
+    <message>
+        <source>Sæt sværhedsgraden som den var</source>
+        <translation>Set the difficulty back as it was</translation>
+    </message>
+    <message>
+        <source> Skærm </source>
+        <translation> Screen </translation>
+    </message>
+    <message>
+        <source>Hvis din skærmopløsning er 640x480</source>
+        <translation>If your screen resolution is 640x480</translation>
+    </message>
+    <message>
+        <source>Hvis din skærmopløsning er 800x600 eller mere</source>
+        <translation>If your screen resolution is 800x600 or more</translation>
+    </message>
+    <message>
+        <source>Tryk her når du er færdig med at indstille</source>
+        <translation>Click here when the settings are done</translation>
+    </message>
+    <message>
+        <source>Tilbage til spillet</source>
+        <translation>Back to the game</translation>
+    </message>
+</context>
+<context>
+    <name>TNavnForm</name>
+    <message>
+        <source>Du har fået plads hos: De bedste Kavoli&apos;er - Tillykke!</source>
+        <translation>You&apos;re among The best Kavoli players - Congratulations!</translation>
+    </message>
+    <message>
+        <source>Skriv dit navn:</source>
+        <translation>Your name:</translation>
+    </message>
+    <message>
+        <source>Færdig</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Færdig med, at skrive dit navn</source>
+        <translation>Finished typing your name</translation>
+    </message>
+</context>
+<context>
+    <name>TOmForm</name>
+    <message>
+        <source>Programmeret af:</source>
+        <translation>Programmed by:</translation>
+    </message>
+    <message>
+        <source>Kavoli-holdet</source>
+        <translation>The Kavoli team</translation>
+    </message>
+    <message>
+        <source>Tegninger:</source>
+        <translation>Drawings:</translation>
+    </message>
+    <message>
+        <source>Musik:</source>
+        <translation>Music:</translation>
+    </message>
+    <message>
+        <source>Gamle børnesange</source>
+        <translation>Old children&apos;s songs</translation>
+    </message>
+    <message>
+        <source>Tilbage til spillet</source>
+        <translation>Back to the game</translation>
+    </message>
+</context>
+<context>
+    <name>TScoreForm</name>
+    <message>
+        <source>De bedste Kavoli&apos;er</source>
+        <translation>The best Kavoli players</translation>
+    </message>
+    <message>
+        <source>Point    Grad     Navn</source>
+        <translation>Score    Level    Name</translation>
+    </message>
+    <message>
+        <source>Tilbage til spillet</source>
+        <translation>Back to the game</translation>
+    </message>
+</context>
+<context>
+    <name>TSerieForm</name>
+    <message>
+        <source>Billeder (%1)</source>
+        <translation>Pictures (%1)</translation>
+    </message>
+    <message>
+        <source>Vælg billeder</source>
+        <translation>Choose pictures</translation>
+    </message>
+    <message>
+        <source>Søg i:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Filnavn:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Filtype:</source>
+        <translation>File type:</translation>
+    </message>
+    <message>
+        <source>Åbn</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Fortryd</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Vil du lukke uden at gemme billedserien?</source>
+        <translation>Close without saving the picture series?</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nej</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Ny billedserie</source>
+        <translation>New picture series</translation>
+    </message>
+    <message>
+        <source>&amp;Navn:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Navn på billedserien</source>
+        <translation>Name of the picture series</translation>
+    </message>
+    <message>
+        <source>Vælg 12 billeder, eller træk dem hertil. Træk i et billede for at flytte udsnittet; musehjulet eller + og − zoomer ind og ud.</source>
+        <translation>Choose 12 pictures, or drag them here. Drag a picture to move the cut; the mouse wheel or + and − zoom in and out.</translation>
+    </message>
+    <message>
+        <source>Hvad viser billedet?</source>
+        <translation>What is it?</translation>
+    </message>
+    <message>
+        <source>Hvad viser billede %1?</source>
+        <translation>What does picture %1 show?</translation>
+    </message>
+    <message>
+        <source>&amp;Tilføj billeder…</source>
+        <translation>&amp;Add pictures…</translation>
+    </message>
+    <message>
+        <source>Vælg et eller flere billeder til de tomme pladser</source>
+        <translation>Choose one or more pictures for the empty places</translation>
+    </message>
+    <message>
+        <source>&amp;Skift billede…</source>
+        <translation>&amp;Change picture…</translation>
+    </message>
+    <message>
+        <source>Vælg et andet billede til den valgte plads</source>
+        <translation>Choose another picture for the chosen place</translation>
+    </message>
+    <message>
+        <source>&amp;Fjern billede</source>
+        <translation>&amp;Remove picture</translation>
+    </message>
+    <message>
+        <source>Fjern billedet fra den valgte plads</source>
+        <translation>Remove the picture from the chosen place</translation>
+    </message>
+    <message>
+        <source>&amp;Gem</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Gem billedserien ved siden af spillet</source>
+        <translation>Save the picture series beside the game</translation>
+    </message>
+    <message>
+        <source>Gemt indtil nu</source>
+        <translation>Saved so far</translation>
+    </message>
+    <message>
+        <source>Besked</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Billedserien %1 findes allerede. Vil du erstatte den?</source>
+        <translation>The picture series %1 already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Erstat</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Der er kun plads til %1 billeder; %2 kom ikke med.</source>
+        <translation>There is only room for %1 pictures; %2 were left out.</translation>
+    </message>
+    <message>
+        <source>Vent, til alle billeder er hentet.</source>
+        <translation>Wait until all the pictures are loaded.</translation>
+    </message>
+    <message>
+        <source>Gemmer…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
+        <source>Billedserien er gemt i %1.</source>
+        <translation>The picture series is saved in %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TopList</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>Cannot create file %1</translation>
+    </message>
+</context>
+</TS>
