@@ -64,11 +64,17 @@ void SortedListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // A screen reader told only that the list has the focus says its name and how many lines it
 // has, not which line is chosen; Enter then takes a line unheard. The chosen line is told too.
+// It is told after the list's own focus, which a screen reader would take for the newer news.
 void SortedListBox::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
-    if (!QAccessible::isActive() || currentRow() < 0)
-        return;
-    QAccessibleEvent current(this, QAccessible::Focus);
-    current.setChild(currentRow());
-    QAccessible::updateAccessibility(&current);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!QAccessible::isActive() || !hasFocus() || currentRow() < 0)
+                return;
+            QAccessibleEvent current(this, QAccessible::Focus);
+            current.setChild(currentRow());
+            QAccessible::updateAccessibility(&current);
+        },
+        Qt::QueuedConnection);
 }

@@ -42,6 +42,7 @@ class OrcaLog:
         self.offset = 0
         self.pending = b""
         self.log_lines = []
+        self.unread = []  # read from the file, not yet waited for
         self.heard = []
 
     def _new_utterances(self):
@@ -60,7 +61,9 @@ class OrcaLog:
         after the timeout, unless given one of its own: then returns None."""
         deadline = time.monotonic() + (timeout or self.timeout)
         while True:
-            for said in self._new_utterances():
+            self.unread += self._new_utterances()
+            while self.unread:
+                said = self.unread.pop(0)
                 print(f"Orca: {said}", flush=True)
                 self.heard.append(said)
                 match = re.fullmatch(pattern, said)
