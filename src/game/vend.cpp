@@ -19,7 +19,6 @@
 #include "series/SeriesFolders.h"
 #include "series/billede.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -64,12 +63,15 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
         CreateQuietProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps, ClockBarName());
     CreateTimers();
     CreateMediaPlayer(musicOutput);
-    // Loaded after the first frame, and only where there is a sound device to hear them.
-    auto sounds = std::make_unique<SynthSounds>(QString::fromUtf8(MediaPlayer::DefaultSoundFont),
-                                                SynthSounds::Output::AudioDevice);
-    if (musicOutput == MediaPlayer::Output::AudioDevice)
-        QTimer::singleShot(0, sounds.get(), &SynthSounds::Prepare);
-    m_sounds = std::move(sounds);
+    // The sounds go where the music goes; they load at the first activation (FormActivate).
+    if (musicOutput == MediaPlayer::Output::AudioDevice) {
+        auto sounds = std::make_unique<SynthSounds>(
+            QString::fromUtf8(MediaPlayer::DefaultSoundFont), SynthSounds::Output::AudioDevice);
+        m_synthSounds = sounds.get();
+        m_sounds = std::move(sounds);
+    } else {
+        m_sounds = std::make_unique<NoSounds>();
+    }
 
     GameState.ProgramDir = ProgramDirOf(programFilePath);
     GameState.Folders = GameFoldersOf(GameState.ProgramDir);
@@ -81,6 +83,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::SetSounds(std::unique_ptr<GameSounds> sounds) {
+    m_synthSounds = nullptr;
     m_sounds = std::move(sounds);
 }
 
@@ -264,6 +267,9 @@ void TForm1::FormActivate() {
         return;
     // Cleared first: closing the chooser below activates this window again.
     GameState.FirstActivation = false;
+    // The window is on screen: the sounds load on a thread of their own meanwhile.
+    if (m_synthSounds)
+        m_synthSounds->Prepare();
     PlaceCentredOnScreen(this, kSmallClientSize);
     BitBtn12->setEnabled(false);
     BilledSerieForm->BitBtn1->setEnabled(false);

@@ -17,6 +17,7 @@
 
 class CardSlot;
 struct CardFace;
+class SynthSounds;
 class QAbstractButton;
 class QCheckBox;
 class QFrame;
@@ -185,6 +186,7 @@ private:
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
     bool m_dealFailed = false;  // the last deal failed: no card turns until one succeeds
     std::unique_ptr<GameSounds> m_sounds;
+    SynthSounds* m_synthSounds = nullptr; // m_sounds while it is the synthesizer's
 };
 
 extern TForm1* Form1;

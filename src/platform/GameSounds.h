@@ -17,3 +17,9 @@ public:
     virtual ~GameSounds() = default;
     virtual void Play(SoundKind kind) = 0;
 };
+
+// Silence, for a game whose music goes nowhere.
+class NoSounds : public GameSounds {
+public:
+    void Play(SoundKind) override {}
+};

@@ -9,24 +9,12 @@ namespace {
 const char* const kPlainMessageProperty = "plainMessage";
 
 // A message to the player, a win among them, is a dialog to a screen reader, not an alert that
-// it would open with "warning". The text is the dialog's description, read with it.
-class PlainMessageAccessible : public QAccessibleWidget {
-public:
-    explicit PlainMessageAccessible(QMessageBox* box)
-        : QAccessibleWidget(box, QAccessible::Dialog) {}
-
-    QString text(QAccessible::Text text) const override {
-        if (text == QAccessible::Description)
-            return static_cast<QMessageBox*>(widget())->text();
-        return QAccessibleWidget::text(text);
-    }
-};
-
+// it would open with "warning"; it reads the dialog's text with it.
 QAccessibleInterface* CreatePlainMessageAccessible(const QString& className, QObject* object) {
     if (className != QLatin1String("QMessageBox") ||
         !object->property(kPlainMessageProperty).toBool())
         return nullptr;
-    return new PlainMessageAccessible(static_cast<QMessageBox*>(object));
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
 }
 
 void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,

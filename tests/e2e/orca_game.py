@@ -23,7 +23,8 @@ ROWS = 4
 SPOKEN_PER_SECOND = 14
 # A line of the debug file: SPEECH OUTPUT: 'what is said' followed by the voice.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
-CARD = r"(?:(?P<news>.+?)\. )?Kort (?P<card>\d+): (?P<state>.+?), række \d, kolonne \d push button\."
+# A card as the focus reaches it (news told on a card, "Tid: 45 af 100. Kort 1: ...", is not).
+CARD = r"Kort (?P<card>\d+): (?P<state>.+?), række \d, kolonne \d push button\."
 
 
 def fail(message):
@@ -56,9 +57,12 @@ class OrcaLog:
         self.log_lines += lines
         return [m.group(1).strip() for m in map(UTTERANCE.search, lines) if m]
 
-    def wait_for(self, pattern, what, timeout=None):
+    def wait_for(self, pattern, what, timeout=None, listen_to=None):
         """Waits for an utterance matching `pattern`; earlier ones are printed and passed. Fails
-        after the timeout, unless given one of its own: then returns None."""
+        after the timeout, unless given one of its own: then returns None. The player listens
+        to the sentence as long as speaking it takes, or, given groups of the pattern in
+        `listen_to`, until the last of them that was said is spoken: then it knows what it
+        needs and presses on, as screen reader users do (the next key cuts the speech)."""
         deadline = time.monotonic() + (timeout or self.timeout)
         while True:
             self.unread += self._new_utterances()
@@ -68,8 +72,9 @@ class OrcaLog:
                 self.heard.append(said)
                 match = re.fullmatch(pattern, said)
                 if match:
-                    # The player listens to the end of the sentence before the next key.
-                    time.sleep(len(said) / SPOKEN_PER_SECOND)
+                    ends = [match.end(group) for group in listen_to or () if match.group(group)]
+                    heard_until = max(ends) if ends else len(said)
+                    time.sleep(heard_until / SPOKEN_PER_SECOND)
                     return match
             if time.monotonic() > deadline:
                 if timeout:
@@ -99,10 +104,10 @@ class Player:
         self.focus = 1
         self.retry_after = 4 * orca.slow
 
-    def press_until(self, name, pattern, what):
+    def press_until(self, name, pattern, what, listen_to=None):
         for _ in range(self.TRIES):
             key(name)
-            match = self.orca.wait_for(pattern, what, self.retry_after)
+            match = self.orca.wait_for(pattern, what, self.retry_after, listen_to)
             if match:
                 return match
         fail(f"Orca did not say {what} after {self.TRIES} presses of {name}")
@@ -134,8 +139,10 @@ class Player:
                 arrow = "Right" if to_column > column else "Left"
             else:
                 arrow = "Down" if to_row > row else "Up"
-            # Wherever a pressed-again arrow took it, the focus is where Orca says it is.
-            heard = self.press_until(arrow, CARD, f"the card after {arrow} from {self.focus}")
+            # Wherever a pressed-again arrow took it, the focus is where Orca says it is. The
+            # player knows the board: the card's number is all it listens for.
+            heard = self.press_until(arrow, CARD, f"the card after {arrow} from {self.focus}",
+                                     ["card"])
             self.focus = int(heard["card"])
         fail(f"the arrows did not lead to card {card}")
 
@@ -143,19 +150,20 @@ class Player:
         """Space on the focused card; returns its picture and whether its pair is found. Space
         again on a card that did turn does nothing. The last pair is heard as the result, which
         comes as the card turns: then the picture is None."""
-        turned = rf"Kort {self.focus}: (?!skjult)(.+?)(, fundet)?, række \d, kolonne \d push button\."
-        result = r".*Bravo\.\.\. Tid: (\d+) ud af 100.*"
-        heard = self.press_until("space", f"{turned}|{result}", f"the picture of card {self.focus}")
-        if re.fullmatch(result, heard.group(0)):
+        turned = (rf"Kort {self.focus}: (?!skjult)(?P<picture>.+?)(?P<found>, fundet)?, "
+                  r"række \d, kolonne \d push button\.")
+        result = r".*Bravo\.\.\. Tid: (?P<result>\d+) ud af 100.*"
+        heard = self.press_until("space", f"{turned}|{result}", f"the picture of card {self.focus}",
+                                 ["picture", "found", "result"])
+        if heard["result"]:
             return None, True
-        state = heard.groups()
-        picture, found = state[0], state[1] is not None
+        picture, found = heard["picture"], heard["found"] is not None
         if picture not in self.names:
             fail(f"card {self.focus} was spoken as '{picture}', no picture of the series")
         return picture, found
 
     def ask_time(self):
-        heard = self.press_until("t", rf"Tid: (\d+) af 100\. Kort {self.focus}: .+", "the time")
+        heard = self.press_until("t", rf"Tid: (\d+) af 100\. Kort {self.focus}: .+", "the time", [1])
         return int(heard.group(1))
 
 
@@ -222,7 +230,8 @@ def play_to_the_end(player):
             fail(f"card {second} was called found without its pair")
         mismatches += 1
         # Both cards turn back; the player hears it on the card it is on.
-        player.orca.wait_for(rf"Ikke et par\. Kort {second}: skjult, .+", "'Ikke et par'")
+        player.orca.wait_for(rf"(Ikke et par)\. Kort {second}: skjult, .+", "'Ikke et par'",
+                             listen_to=[1])
         if other in seen:
             pair(seen.pop(other), second)
         else:

@@ -54,7 +54,7 @@ private slots:
     void soundsAreOffWithoutTheCheckBox();
     void slidersSpeakTheirMeaningAsTheyMove();
     void listEntriesAreHeardAsWords();
-    void resultIsADialogWithItsTextNotAnAlert();
+    void resultIsADialogNotAnAlert();
     void aboutBoxIsReadWhole();
 
 private:
@@ -219,20 +219,22 @@ void TestByEar::listEntriesAreHeardAsWords() {
     QCOMPARE(heard, (QStringList{"45 point, sværhedsgrad 1, Søren", "60 point, sværhedsgrad 2,5"}));
 }
 
-void TestByEar::resultIsADialogWithItsTextNotAnAlert() {
+void TestByEar::resultIsADialogNotAnAlert() {
     m_game->Create();
     int role = -1;
-    QString description;
+    QStringList texts;
     m_game->answers.Then([&](QWidget* box) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         role = accessible->role();
-        description = accessible->text(QAccessible::Description);
+        for (int child = 0; child < accessible->childCount(); ++child)
+            texts << accessible->child(child)->text(QAccessible::Name);
         qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
     });
     QTimer::singleShot(0, [] { ShowPlainMessage(QStringLiteral("Bravo... Tid: 30 ud af 100")); });
     m_game->WaitUntilSettled();
     QCOMPARE(role, int(QAccessible::Dialog));
-    QCOMPARE(description, QStringLiteral("Bravo... Tid: 30 ud af 100"));
+    QVERIFY2(texts.contains(QStringLiteral("Bravo... Tid: 30 ud af 100")),
+             qPrintable(texts.join('|')));
 }
 
 void TestByEar::aboutBoxIsReadWhole() {
