@@ -252,14 +252,16 @@ def check_quit_dialog_opens_on_nej(player):
         player.orca.wait_for(CARD, "the card after the quit dialog")
 
 
-def set_difficulty(player, end_key, expected):
-    """Opens the settings panel from the board, moves the difficulty slider to one end, hears
+def set_difficulty(player, keys, expected):
+    """Opens the settings panel from the board, moves the difficulty slider by `keys`, hears
     the sounds' check box, and closes the panel; the focus comes back to the card."""
     card = player.focus
     player.tab_to("shift+Tab", r"Indstillinger push button\.", "the settings button")
     player.press_until("space", r"Billedhastighed .+ slider\.", "the picture speed slider")
     player.tab_to("Tab", r"Sværhedsgrad .+ slider\.", "the difficulty slider")
-    player.press_until(end_key, rf"{expected} slider\.", f"'{expected}'")
+    for slider_key in keys[:-1]:
+        key(slider_key)
+    player.press_until(keys[-1], rf"{expected} slider\.", f"'{expected}'")
     player.tab_to("Tab", r"Tryk her når du er færdig med at indstille push button\.", "the closing button")
     player.press_until("Tab", r"Lyde check box checked\.", "the sounds' check box")
     player.press_until("shift+Tab", r"Tryk her når du er færdig med at indstille push button\.", "the closing button")
@@ -295,7 +297,7 @@ def main():
     orca.wait_for(CARD, "the first card")
 
     check_quit_dialog_opens_on_nej(player)
-    set_difficulty(player, "End", "Sværhedsgrad 4 af 4, fra Øvede 0 til Begynder 4")
+    set_difficulty(player, ["End"], "Sværhedsgrad 4 af 4, fra Øvede 0 til Begynder 4")
     print(f"time asked: {player.ask_time()} of 100", flush=True)
     mismatches = play_to_the_end(player)
     key("Return")
@@ -308,7 +310,8 @@ def main():
     # The list window is open beside the game; Escape closes it and the board has the focus.
     key("Escape")
     player.focus = int(orca.wait_for(CARD, "the board again")["card"])
-    set_difficulty(player, "Home", "Sværhedsgrad 0 af 4, fra Øvede 0 til Begynder 4")
+    # A clock of 12 s: its warnings come seconds before the time is up, not in the same breath.
+    set_difficulty(player, ["Home", "Prior"], "Sværhedsgrad 0,1 af 4, fra Øvede 0 til Begynder 4")
     key("ctrl+n")
     orca.wait_for(r"Tid: 75 af 100, tre fjerdedele er gået\. .+", "the first clock warning")
     orca.wait_for(r"Tid: 90 af 100, skynd dig\. .+", "the second clock warning")
