@@ -21,6 +21,7 @@ TOmForm::TOmForm(QWidget* parent)
     Label4 = CreateLabel(this, QRect(192, 72, 153, 16), QStringLiteral("Noto Color Emoji"));
     Label6 = CreateLabel(this, QRect(128, 96, 193, 16), tr("Musik:"));
     Label7 = CreateLabel(this, QRect(192, 112, 137, 16), tr("Gamle børnesange"));
+    Label9 = CreateLabel(this, QRect(128, 132, 217, 16), tr("Tast T på et kort: hør tiden"));
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -33,6 +34,13 @@ TOmForm::TOmForm(QWidget* parent)
                                 tr("Tilbage til spillet"));
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();
+    // A screen reader comes to the box on its only button: the button reads the credits too.
+    const QString credits =
+        QStringList{Label1->text(), Label3->text(), Label2->text(), Label4->text(),
+                    Label6->text(), Label7->text(), Label9->text()}
+            .join(u' ');
+    BitBtn1->setAccessibleDescription(credits);
+    setAccessibleDescription(credits);
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 

@@ -20,6 +20,7 @@ public:
     QLabel* Label4 = nullptr; // the pictures
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr; // the music
+    QLabel* Label9 = nullptr; // the key that says the time
     QFrame* Bevel1 = nullptr;
     QFrame* Bevel2 = nullptr;
     QPushButton* BitBtn1 = nullptr;

@@ -31,6 +31,13 @@ TAfslutForm::~TAfslutForm() {
     AfslutForm = nullptr;
 }
 
+// Every showing starts on "Nej", whichever button closed it last: Space or Enter straight away
+// never quits.
+void TAfslutForm::showEvent(QShowEvent* event) {
+    ProgramDialog::showEvent(event);
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
 void TAfslutForm::Button1Click() {
     Form1->GameState.QuitConfirmed = false;
     accept();

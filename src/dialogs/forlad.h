@@ -20,6 +20,9 @@ public:
 
     void Button1Click();
     void Button2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TAfslutForm* AfslutForm;

@@ -2,6 +2,7 @@
 
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
+#include "game/SpokenWords.h"
 #include "platform/AppLook.h"
 #include "platform/CardPicture.h"
 #include "platform/CardSlot.h"
@@ -10,6 +11,7 @@
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SortedListBox.h"
+#include "platform/SynthSounds.h"
 #include "scores/TopList.h"
 #include "scores/navn.h"
 #include "scores/score.h"
@@ -17,6 +19,7 @@
 #include "series/SeriesFolders.h"
 #include "series/billede.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -60,6 +63,15 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
         CreateQuietProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps, ClockBarName());
     CreateTimers();
     CreateMediaPlayer(musicOutput);
+    // The sounds go where the music goes; they load at the first activation (FormActivate).
+    if (musicOutput == MediaPlayer::Output::AudioDevice) {
+        auto sounds = std::make_unique<SynthSounds>(
+            QString::fromUtf8(MediaPlayer::DefaultSoundFont), SynthSounds::Output::AudioDevice);
+        m_synthSounds = sounds.get();
+        m_sounds = std::move(sounds);
+    } else {
+        m_sounds = std::make_unique<NoSounds>();
+    }
 
     GameState.ProgramDir = ProgramDirOf(programFilePath);
     GameState.Folders = GameFoldersOf(GameState.ProgramDir);
@@ -68,6 +80,27 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
 
 TForm1::~TForm1() {
     Form1 = nullptr;
+}
+
+void TForm1::SetSounds(std::unique_ptr<GameSounds> sounds) {
+    m_synthSounds = nullptr;
+    m_sounds = std::move(sounds);
+}
+
+void TForm1::PlaySound(SoundKind kind) {
+    if (CheckBox1->isChecked())
+        m_sounds->Play(kind);
+}
+
+void TForm1::TellOnBoard(const QString& news) {
+    for (int card = 1; card <= kCardCount; ++card) {
+        if (GroupBox[card]->hasFocus())
+            GroupBox[card]->Tell(news);
+    }
+}
+
+void TForm1::TellTimeLeft() {
+    TellOnBoard(GameState.ClockOff ? tr("Tiden er slået fra") : SpokenClock(ProgressBar2->value()));
 }
 
 void TForm1::CreateToolBar() {
@@ -105,6 +138,9 @@ void TForm1::CreateToolBar() {
         b.button = CreateGlyphButton(Panel2, QRect(b.left, 3, 41, 33), b.glyph, tr(b.hint));
     BitBtn7->hide();
     BitBtn7->setEnabled(false);
+    // The two music buttons look alike to the ear but for this: which state the music is in.
+    BitBtn14->setAccessibleDescription(tr("Musikken er slået fra"));
+    BitBtn7->setAccessibleDescription(tr("Musikken spiller"));
 
     const std::pair<QPushButton*, void (TForm1::*)()> handlers[] = {
         {BitBtn1, &TForm1::BitBtn1Click},   {BitBtn2, &TForm1::BitBtn2Click},
@@ -155,12 +191,24 @@ void TForm1::CreateBoard() {
         ConnectGuarded(slot, &CardSlot::clicked, this, [this, card] { GroupBoxClick(card); });
         connect(slot, &CardSlot::arrowPressed, this,
                 [this, card](Qt::Key arrow) { MoveCardFocus(card, arrow); });
+        connect(slot, &CardSlot::timeAsked, this, [this] { TellTimeLeft(); });
     }
     GroupBox[1]->MakeBoardTabStop();
 }
 
+CardSlot* TForm1::BoardTabStop() const {
+    for (int card = 1; card <= kCardCount; ++card) {
+        if (GroupBox[card]->focusPolicy() == Qt::StrongFocus)
+            return GroupBox[card];
+    }
+    return GroupBox[1];
+}
+
 void TForm1::MoveCardFocus(int fromCard, Qt::Key arrow) {
-    GroupBox[SlotAfterArrow(fromCard, arrow)]->setFocus(Qt::OtherFocusReason);
+    const int toCard = SlotAfterArrow(fromCard, arrow);
+    if (toCard == fromCard)
+        PlaySound(SoundKind::BoardEdge);
+    GroupBox[toCard]->setFocus(Qt::OtherFocusReason);
 }
 
 CardFace TForm1::CardFaceOf(int card) const {
@@ -219,6 +267,9 @@ void TForm1::FormActivate() {
         return;
     // Cleared first: closing the chooser below activates this window again.
     GameState.FirstActivation = false;
+    // The window is on screen: the sounds load on a thread of their own meanwhile.
+    if (m_synthSounds)
+        m_synthSounds->Prepare();
     PlaceCentredOnScreen(this, kSmallClientSize);
     BitBtn12->setEnabled(false);
     BilledSerieForm->BitBtn1->setEnabled(false);
@@ -454,6 +505,7 @@ void TForm1::GroupBoxClick(int card) {
     if (m_dealFailed || Timer1->isActive() || Image[card]->isVisible())
         return;
     Image[card]->show();
+    PlaySound(SoundKind::CardTurned);
     PickCard(card);
 }
 
@@ -469,7 +521,10 @@ void TForm1::PickCard(int card) {
         if (state.FirstPick == state.SecondPick) {
             ++state.PairsFound;
             state.FoundByPlayer[picture] = true;
+            PlaySound(state.PairsFound == kCardsPerDeck ? SoundKind::GameWon
+                                                        : SoundKind::PairFound);
         } else {
+            PlaySound(SoundKind::NotAPair);
             Timer1->start();
         }
         state.FirstPick = 0;
@@ -493,6 +548,7 @@ void TForm1::EndGame() {
 }
 
 void TForm1::Timer1Timer() {
+    TellOnBoard(tr("Ikke et par"));
     for (const int card : {GameState.FirstPickCard, GameState.SecondPickCard}) {
         if (card >= 1 && card <= kCardCount)
             Image[card]->hide();
@@ -504,9 +560,15 @@ void TForm1::Timer2Timer() {
     StepProgressBar(ProgressBar2);
     StepProgressBar(ProgressBar3);
     ShowClockCount();
+    const QString warning = ClockWarningAt(ProgressBar2->value());
+    if (!warning.isEmpty()) {
+        PlaySound(SoundKind::ClockWarning);
+        TellOnBoard(warning);
+    }
     if (ProgressBar2->value() < kClockSteps)
         return;
     Timer2->stop();
+    PlaySound(SoundKind::TimeUp);
     ShowPlainMessage(tr("Desværre! Tiden er gået! Du fandt: %1 par").arg(GameState.PairsFound));
     ResetClockDisplay();
     ShowAllCards();

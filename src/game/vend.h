@@ -4,6 +4,7 @@
 #include "game/GameState.h"
 #include "game/Playlist.h"
 #include "game/SlotLayout.h"
+#include "platform/GameSounds.h"
 #include "platform/MediaPlayer.h"
 #include "series/SeriesFolders.h"
 
@@ -12,10 +13,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class CardSlot;
 struct CardFace;
+class SynthSounds;
 class QAbstractButton;
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -76,12 +80,16 @@ public:
     QRadioButton* RadioButton1 = nullptr; // 640x480
     QRadioButton* RadioButton2 = nullptr; // 800x600
     QPushButton* BitBtn11 = nullptr;      // closes the panel
+    QCheckBox* CheckBox1 = nullptr;       // "Lyde": the sounds on or off
     QGroupBox* GroupBox28 = nullptr;
     QLabel* Image25 = nullptr;            // the logo, in sight in the large layout only
     QProgressBar* ProgressBar3 = nullptr; // clock bar on the board
     QTimer* Timer1 = nullptr;             // turns a mismatched pair back
     QTimer* Timer2 = nullptr;             // the game clock
     MediaPlayer* MediaPlayer1 = nullptr;  // plays the background music
+
+    // Where the sounds go: the synthesizer, loaded after the first frame; tests put their own.
+    void SetSounds(std::unique_ptr<GameSounds> sounds);
 
     void NewGame();
     void PickCard(int card);
@@ -147,10 +155,13 @@ private:
     void SwitchLayout(bool large);
     void ShowMusicSwitchedOn(bool on);
     void ShowMusicError();
+    void ShowMusicStateToTheEar();
 
     void EndGame();
     CardFace CardFaceOf(int card) const;
     void MoveCardFocus(int fromCard, Qt::Key arrow);
+    // The card that Tab reaches on the board: the one the player was on last.
+    CardSlot* BoardTabStop() const;
     static QString ClockBarName();
     static QString ClockCounterName();
     bool DealCards();
@@ -160,6 +171,10 @@ private:
     bool GameOnBoard() const;
     void StartClock();
     void SetLabel3Text(const QString& text);
+    void PlaySound(SoundKind kind);
+    // Tells a screen reader `news` on the card that has the focus, if one has.
+    void TellOnBoard(const QString& news);
+    void TellTimeLeft();
 
     // Pauses the game clock while `showAndAct` shows a modal window and acts on its answer.
     // `ownButton`, if given, stays disabled meanwhile. When `showAndAct` returns false the
@@ -170,6 +185,8 @@ private:
     TrackFailures m_trackFailures;
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
     bool m_dealFailed = false;  // the last deal failed: no card turns until one succeeds
+    std::unique_ptr<GameSounds> m_sounds;
+    SynthSounds* m_synthSounds = nullptr; // m_sounds while it is the synthesizer's
 };
 
 extern TForm1* Form1;

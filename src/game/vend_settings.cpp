@@ -2,12 +2,14 @@
 
 #include "game/vend.h"
 
+#include "game/SpokenWords.h"
 #include "platform/AppLook.h"
 #include "platform/CardSlot.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/Glyphs.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -37,6 +39,7 @@ void TForm1::CreateSettingsPanel() {
     GroupBox26 = CreateGroupBox(Panel3, QRect(8, 40, 193, 105), tr(" Billede hastighed "));
     TrackBar1 = CreateTrackBar(GroupBox26, QRect(10, 24, 169, 20), 1, 100, 2);
     TrackBar1->setValue(kDefaultSpeed);
+    SpeakSliderValueAs(TrackBar1, SpokenPictureSpeed);
     Label6 = CreateLabel(GroupBox26, QRect(8, 48, 73, 25), tr("Hurtigt"));
     Label7 = CreateLabel(GroupBox26, QRect(133, 48, 56, 33), tr("Langsomt"));
     BitBtn5 = CreateGlyphButton(GroupBox26, QRect(45, 72, 97, 22), Glyph::SliderToCentre,
@@ -44,6 +47,7 @@ void TForm1::CreateSettingsPanel() {
 
     GroupBox25 = CreateGroupBox(Panel3, QRect(208, 40, 321, 105), tr(" Sværhedsgrad "));
     TrackBar2 = CreateTrackBar(GroupBox25, QRect(6, 24, 313, 20), 2, 400, 4);
+    SpeakSliderValueAs(TrackBar2, SpokenDifficulty);
     const QString blanks22(22, u' ');
     const QString blanks23(23, u' ');
     Label4 =
@@ -70,6 +74,11 @@ void TForm1::CreateSettingsPanel() {
     BitBtn11 = CreateTextButton(Panel3, QRect(192, 152, 257, 22),
                                 tr("Tryk her når du er færdig med at indstille"),
                                 tr("Tilbage til spillet"));
+    // In the free strip beside the closing button, after it in the tab order.
+    CheckBox1 = new QCheckBox(tr("Lyde"), Panel3);
+    CheckBox1->setGeometry(464, 154, 65, 17);
+    CheckBox1->setToolTip(tr("Lyde når kort vendes, par findes og tiden løber"));
+    CheckBox1->setChecked(true);
     GroupBox28 = CreateGroupBox(Panel3, QRect(640, 40, 137, 129), QString());
     Image25 = CreatePictureLabel(GroupBox28, QRect(19, 18, 100, 100), LogoIcon());
 
@@ -102,7 +111,7 @@ void TForm1::SetPanel3Height(int height) {
 void TForm1::ShowSettingsControls(bool shown) {
     for (QWidget* control : {static_cast<QWidget*>(GroupBox26), static_cast<QWidget*>(GroupBox25),
                              static_cast<QWidget*>(GroupBox27), static_cast<QWidget*>(GroupBox28),
-                             static_cast<QWidget*>(BitBtn11)})
+                             static_cast<QWidget*>(BitBtn11), static_cast<QWidget*>(CheckBox1)})
         control->setVisible(shown);
 }
 
@@ -138,7 +147,9 @@ void TForm1::BitBtn11Click() {
     }
     for (QPushButton* button : {BitBtn6, BitBtn1, BitBtn12})
         button->setEnabled(true);
-    BitBtn6->setFocus(Qt::TabFocusReason);
+    // Back on the card the player left, not on the tool bar: the board is one Tab stop away
+    // from nothing then. A new deal below puts it on the first card anyway.
+    BoardTabStop()->TakeFocus();
     if (state.ClockWasRunning)
         StartClock();
     if (state.LayoutChanged)

@@ -1,5 +1,6 @@
 #include "platform/CardSlot.h"
 
+#include "game/SpokenWords.h"
 #include "platform/Controls.h"
 
 #include <QAccessible>
@@ -114,7 +115,7 @@ CardSlot::CardSlot(QWidget* parent, int spokenNumber, std::function<CardFace()> 
 void CardSlot::SetPicture(QWidget* picture) {
     m_picture = picture;
     picture->installEventFilter(this);
-    m_announcedName = AccessibleName();
+    m_announcedName = CardName();
 }
 
 bool CardSlot::FaceUp() const {
@@ -122,14 +123,27 @@ bool CardSlot::FaceUp() const {
 }
 
 QString CardSlot::AccessibleName() const {
-    const QString card = tr("Kort %1").arg(m_spokenNumber);
+    return m_news.isEmpty() ? CardName() : m_news + QStringLiteral(". ") + CardName();
+}
+
+QString CardSlot::CardName() const {
+    const QString card = QString::number(m_spokenNumber);
+    const QString place = SpokenCardPlace(m_spokenNumber);
     if (!FaceUp())
-        return tr("%1: skjult").arg(card);
+        return tr("Kort %1: skjult, %2").arg(card, place);
     const CardFace face = m_face();
     if (face.picture.isEmpty())
-        return card;
-    return face.found ? tr("%1: %2, fundet").arg(card, face.picture)
-                      : tr("%1: %2").arg(card, face.picture);
+        return tr("Kort %1, %2").arg(card, place);
+    return face.found ? tr("Kort %1: %2, fundet, %3").arg(card, face.picture, place)
+                      : tr("Kort %1: %2, %3").arg(card, face.picture, place);
+}
+
+void CardSlot::Tell(const QString& news) {
+    if (!hasFocus())
+        return;
+    m_news = news;
+    m_newsPending = true;
+    QMetaObject::invokeMethod(this, &CardSlot::AnnounceBoardChanges, Qt::QueuedConnection);
 }
 
 QList<CardSlot*> CardSlot::BoardSlots() const {
@@ -157,28 +171,19 @@ void CardSlot::AnnounceBoardChanges() {
 }
 
 void CardSlot::AnnounceNameIfChanged() {
-    const QString name = AccessibleName();
-    if (name == m_announcedName)
+    const QString name = CardName();
+    if (name == m_announcedName && !m_newsPending)
         return;
     m_announcedName = name;
+    m_newsPending = false;
     if (hasFocus()) {
-        TellFocusAnew();
+        // The event of a name change does not carry the new name: a screen reader may take it
+        // for no news on the object it is on.
+        ::TellFocusAnew(this);
         return;
     }
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
-}
-
-// A screen reader may take the focused object's name change for no news (the event does not
-// carry the new name), and a focus event for the object it is on already for nothing. A new
-// accessible object for the slot is news to it: it reads the focused slot afresh, by its name.
-void CardSlot::TellFocusAnew() {
-    if (!QAccessible::isActive())
-        return;
-    QAccessible::deleteAccessibleInterface(
-        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(this)));
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
 }
 
 void CardSlot::focusInEvent(QFocusEvent* event) {
@@ -191,6 +196,12 @@ void CardSlot::focusInEvent(QFocusEvent* event) {
     QGroupBox::focusInEvent(event);
 }
 
+void CardSlot::focusOutEvent(QFocusEvent* event) {
+    m_news.clear();
+    m_newsPending = false;
+    QGroupBox::focusOutEvent(event);
+}
+
 // The keys come before the group box's own handling, which would take Space for itself.
 bool CardSlot::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
@@ -201,6 +212,13 @@ bool CardSlot::event(QEvent* event) {
 bool CardSlot::HandleKey(const QKeyEvent& event) {
     const int key = event.key();
     const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // The news was heard: the slot is read by its name alone again.
+    m_news.clear();
+    if (plain && key == Qt::Key_T) {
+        if (!event.isAutoRepeat())
+            emit timeAsked();
+        return true;
+    }
     const bool click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!plain || !(click || IsArrow(key)))
         return false;

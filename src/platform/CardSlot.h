@@ -28,8 +28,12 @@ public:
     // `picture` is the card's picture, a child of the slot.
     void SetPicture(QWidget* picture);
     bool FaceUp() const;
-    // "Kort 7: skjult", "Kort 7: billede 4" or "Kort 7: løve", "Kort 7: løve, fundet".
+    // "Kort 7: skjult, række 2, kolonne 1", "Kort 7: løve, fundet, række 2, kolonne 1"; news
+    // told to the player on this slot comes first: "Tid: 45 af 100. Kort 7: ...".
     QString AccessibleName() const;
+    // Tells a screen reader `news` on this slot, if it has the focus: the slot is read afresh
+    // with the news before its name, until the focus leaves it or a key is pressed on it.
+    void Tell(const QString& news);
     // Makes this the slot that Tab reaches on the board.
     void MakeBoardTabStop();
     // Takes the focus as the program gives it, after a deal: the frame shows to a player on the
@@ -41,12 +45,15 @@ public:
 signals:
     void clicked();
     void arrowPressed(Qt::Key arrow);
+    // The player asks for the time left (the key T).
+    void timeAsked();
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -55,7 +62,7 @@ private:
     QList<CardSlot*> BoardSlots() const;
     void AnnounceBoardChanges();
     void AnnounceNameIfChanged();
-    void TellFocusAnew();
+    QString CardName() const;
 
     int m_spokenNumber;
     std::function<CardFace()> m_face;
@@ -65,4 +72,6 @@ private:
     // The name a screen reader was last told, to tell it only of changes; the name itself is
     // worked out from the board whenever it is asked for.
     QString m_announcedName;
+    QString m_news;             // told before the name while the slot keeps the focus
+    bool m_newsPending = false; // not yet told
 };

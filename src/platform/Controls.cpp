@@ -16,6 +16,7 @@
 #include <qdrawutil.h>
 
 #include <cmath>
+#include <map>
 
 bool BlockedByModalWindow(const QWidget* widget) {
     const QWidget* modal = QApplication::activeModalWidget();
@@ -275,4 +276,68 @@ QRadioButton* CreateRadioButton(QWidget* parent, const QRect& geometry, const QS
     button->setToolTip(hint);
     button->setAccessibleName(GroupCaption(button) + QStringLiteral(": ") + caption);
     return button;
+}
+
+namespace {
+
+// A slider that speaks its position as words: it has no value to read out as a number.
+class SpokenSliderAccessible : public QAccessibleWidget {
+public:
+    SpokenSliderAccessible(QSlider* slider, std::function<QString(int)> words)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+        , m_words(std::move(words)) {}
+
+    QString text(QAccessible::Text text) const override {
+        if (text != QAccessible::Name)
+            return QAccessibleWidget::text(text);
+        return m_words(static_cast<QSlider*>(widget())->value());
+    }
+
+private:
+    std::function<QString(int)> m_words;
+};
+
+using SliderWords = std::function<QString(int)>;
+
+// The words of each spoken slider, for as long as it lives.
+std::map<const QObject*, SliderWords>& SpokenSliders() {
+    static std::map<const QObject*, SliderWords> sliders;
+    return sliders;
+}
+
+QAccessibleInterface* CreateSpokenSliderAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("QSlider"))
+        return nullptr;
+    const auto found = SpokenSliders().find(object);
+    if (found == SpokenSliders().end())
+        return nullptr;
+    return new SpokenSliderAccessible(static_cast<QSlider*>(object), found->second);
+}
+
+} // namespace
+
+void SpeakSliderValueAs(QSlider* slider, std::function<QString(int)> words) {
+    [[maybe_unused]] static const bool factoryInstalled = [] {
+        QAccessible::installFactory(CreateSpokenSliderAccessible);
+        return true;
+    }();
+    SpokenSliders()[slider] = std::move(words);
+    // A screen reader may have asked for the slider already, and got it with its number.
+    QAccessibleInterface* before = QAccessible::queryAccessibleInterface(slider);
+    if (!dynamic_cast<SpokenSliderAccessible*>(before))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
+    QObject::connect(slider, &QObject::destroyed, [slider] { SpokenSliders().erase(slider); });
+    QObject::connect(slider, &QSlider::valueChanged, slider, [slider] {
+        if (slider->hasFocus())
+            TellFocusAnew(slider);
+    });
+}
+
+void TellFocusAnew(QWidget* widget) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }

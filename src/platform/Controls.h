@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QRect>
 #include <QString>
 
@@ -64,3 +66,11 @@ QSlider* CreateTrackBar(QWidget* parent, const QRect& geometry, int minimum, int
 // Named after the group box it lies in and its caption.
 QRadioButton* CreateRadioButton(QWidget* parent, const QRect& geometry, const QString& caption,
                                 const QString& hint);
+
+// A screen reader hears the slider's position as `words` gives it ("Sværhedsgrad 1 af 4 ..."),
+// not as its raw number, and hears it again as it moves while it has the focus.
+void SpeakSliderValueAs(QSlider* slider, std::function<QString(int)> words);
+
+// Tells a screen reader to read the focused `widget` afresh: a new accessible object is news
+// to it, where a name change of the object it is on may be taken for none.
+void TellFocusAnew(QWidget* widget);

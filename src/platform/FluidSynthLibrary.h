@@ -6,13 +6,14 @@
 // some forty libraries of sound servers into every start of the game. Only its header is used
 // at build time; the functions the player calls come from the library through this table.
 
-// Every FluidSynth function the player calls, once each.
+// Every FluidSynth function the music player and the sounds call, once each.
 #define KAVOLI_FLUIDSYNTH_FUNCTIONS(X)                                                             \
     X(fluid_set_log_function)                                                                      \
     X(new_fluid_settings)                                                                          \
     X(delete_fluid_settings)                                                                       \
     X(fluid_settings_setstr)                                                                       \
     X(fluid_settings_setnum)                                                                       \
+    X(fluid_settings_setint)                                                                       \
     X(fluid_settings_dupstr)                                                                       \
     X(fluid_free)                                                                                  \
     X(new_fluid_synth)                                                                             \
@@ -24,6 +25,10 @@
     X(fluid_synth_all_sounds_off)                                                                  \
     X(fluid_synth_system_reset)                                                                    \
     X(fluid_synth_handle_midi_event)                                                               \
+    X(fluid_synth_noteon)                                                                          \
+    X(fluid_synth_noteoff)                                                                         \
+    X(fluid_synth_program_change)                                                                  \
+    X(new_fluid_audio_driver)                                                                      \
     X(new_fluid_audio_driver2)                                                                     \
     X(delete_fluid_audio_driver)                                                                   \
     X(new_fluid_player)                                                                            \

@@ -2,6 +2,7 @@
 
 #include "platform/ListOrder.h"
 
+#include <QAccessible>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -27,13 +28,25 @@ SortedListBox::SortedListBox(QWidget* parent)
 }
 
 void SortedListBox::AddSorted(const QString& line) {
-    insertItem(static_cast<int>(SortedInsertIndex(Lines(), line)), line);
+    insertItem(static_cast<int>(SortedInsertIndex(Lines(), line)), NewItem(line));
 }
 
 void SortedListBox::LoadSorted(QStringList lines) {
     clear();
     SortInListOrder(lines);
-    addItems(lines);
+    for (const QString& line : std::as_const(lines))
+        addItem(NewItem(line));
+}
+
+void SortedListBox::SetSpokenLine(std::function<QString(const QString&)> spoken) {
+    m_spokenLine = std::move(spoken);
+}
+
+QListWidgetItem* SortedListBox::NewItem(const QString& line) const {
+    auto* item = new QListWidgetItem(line);
+    if (m_spokenLine)
+        item->setData(Qt::AccessibleTextRole, m_spokenLine(line));
+    return item;
 }
 
 QStringList SortedListBox::Lines() const {
@@ -47,4 +60,21 @@ QStringList SortedListBox::Lines() const {
 void SortedListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
     emit doubleClickedAnywhere();
+}
+
+// A screen reader told only that the list has the focus says its name and how many lines it
+// has, not which line is chosen; Enter then takes a line unheard. The chosen line is told too.
+// It is told after the list's own focus, which a screen reader would take for the newer news.
+void SortedListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!QAccessible::isActive() || !hasFocus() || currentRow() < 0)
+                return;
+            QAccessibleEvent current(this, QAccessible::Focus);
+            current.setChild(currentRow());
+            QAccessible::updateAccessibility(&current);
+        },
+        Qt::QueuedConnection);
 }

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include <functional>
+
 // A list box that keeps its lines in the program's list order, each line 13 pixels high.
 class SortedListBox : public QListWidget {
     Q_OBJECT
@@ -14,6 +16,8 @@ public:
     // Empties the box and fills it with `lines` in sorted order, as AddSorted one by one would.
     void LoadSorted(QStringList lines);
     QStringList Lines() const;
+    // What a screen reader says for each line, where the line's own text reads badly aloud.
+    void SetSpokenLine(std::function<QString(const QString&)> spoken);
 
 signals:
     // A double click anywhere in the box, on a line or not.
@@ -21,4 +25,10 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QListWidgetItem* NewItem(const QString& line) const;
+
+    std::function<QString(const QString&)> m_spokenLine;
 };

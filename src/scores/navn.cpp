@@ -7,7 +7,6 @@
 #include "scores/TopList.h"
 #include "scores/score.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,7 +40,6 @@ TNavnForm::TNavnForm(QWidget* parent)
     m_saveRetry.setSingleShot(true);
     m_saveRetry.setInterval(kSaveRetryInterval);
     ConnectGuarded(&m_saveRetry, &QTimer::timeout, this, [this] { SaveEntry(); });
-    connect(qApp, &QApplication::focusChanged, this, &TNavnForm::FocusChanged);
 }
 
 TNavnForm::~TNavnForm() {
@@ -51,17 +49,13 @@ TNavnForm::~TNavnForm() {
 void TNavnForm::showEvent(QShowEvent* event) {
     ProgramDialog::showEvent(event);
     // The first showing puts the focus into the name box; later ones give it back to
-    // whichever control had it, and the name typed last time stays.
+    // whichever control had it, and the name typed last time stays. The box is emptied only
+    // here: moving back into it from "Færdig" keeps what the player typed.
     if (!m_shownBefore) {
         m_shownBefore = true;
         Edit1->setFocus();
         Edit1Enter();
     }
-}
-
-void TNavnForm::FocusChanged(QWidget* from, QWidget* to) {
-    if (to == Edit1 && from && isAncestorOf(from))
-        RunGuarded([this] { Edit1Enter(); });
 }
 
 void TNavnForm::Edit1Enter() {

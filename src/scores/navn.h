@@ -31,7 +31,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void FocusChanged(QWidget* from, QWidget* to);
     // Tries to save the entry of the last "Færdig", again and again while another program
     // holds the list's lock, so that the window goes on answering meanwhile.
     void SaveEntry();

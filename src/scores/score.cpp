@@ -1,5 +1,6 @@
 #include "scores/score.h"
 
+#include "game/SpokenWords.h"
 #include "game/vend.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
@@ -25,6 +26,8 @@ TScoreForm::TScoreForm(QWidget* parent)
     Label2 = CreateLabel(Panel1, QRect(16, 16, 289, 16), tr("Point    Grad     Navn"));
     ListBox1 = new SortedListBox(Panel1);
     ListBox1->setGeometry(16, 32, 289, 105);
+    // The columns line up for the eye; the ear hears "45 point, sværhedsgrad 1, Søren".
+    ListBox1->SetSpokenLine(SpokenTopListEntry);
     BitBtn1 = CreateGlyphButton(Panel1, QRect(120, 152, 73, 33), Glyph::ArrowIntoOval,
                                 tr("Tilbage til spillet"));
     BitBtn1->setDefault(true);

@@ -35,6 +35,8 @@ TBilledSerieForm::TBilledSerieForm(QWidget* parent)
     ListBox1 = new SortedListBox(Panel4);
     ListBox1->setGeometry(8, 24, 169, 73);
     ListBox1->setToolTip(tr("Dobbeltklik på billedserien"));
+    // A screen reader names the list by the prompt above it, as the eye reads it.
+    ListBox1->setAccessibleName(Label1->text());
     BitBtn1 = CreateTextButton(Panel4, QRect(23, 112, 65, 22), tr("Fortryd"),
                                tr("Behold den indlæste billedeserie"));
     Button1 = CreateTextButton(Panel4, QRect(96, 112, 65, 22), tr("Vælg"),

@@ -2,9 +2,10 @@
 # End-to-end run of the real program as a blind player meets it: under Xvfb with
 # a window manager (openbox), the accessibility bus and the screen reader Orca,
 # started as a user starts it (nothing forces Qt's accessibility on). The player
-# chooses the first series with Enter, moves over the board with the arrows and
-# turns cards with Space until a pair is found; what Orca would have said comes
-# from its debug file, with no speech server and no sound card.
+# chooses the first series with Enter, sets the slowest clock, and plays a whole
+# game by arrows and Space until it is won, then lets a quick game run out of
+# time; all the player knows comes from Orca's debug file, with no speech server
+# and no sound card.
 # Usage: orca_game.sh GAME_DIR   (the built program folder, e.g. build/game)
 set -euo pipefail
 
@@ -19,7 +20,7 @@ source "$here/private_display.sh"
 logs+=(orca)
 orca_pid=
 
-for tool in Xvfb xauth mcookie xdotool xprop orca; do
+for tool in Xvfb xauth mcookie xdotool xprop orca unshare; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
 done
 [[ -x $game_dir/kavoli ]] || fail "no program at $game_dir/kavoli"
@@ -56,8 +57,14 @@ orca.debug.debugFile.reconfigure(line_buffering=True)
 orca.debug.debugLevel = orca.debug.LEVEL_INFO
 PY
 orca_log=$work/orca-debug.log
+# Orca refuses to start beside another Orca of the same account anywhere on the machine (it
+# looks for one among all processes). In a process namespace of its own it sees only itself;
+# an ordinary account gets one in a user namespace that maps it to itself, so that the buses
+# still know it. Ending the namespace's first process ends Orca with it.
+own_processes=(unshare --pid --mount-proc --kill-child)
+((EUID == 0)) || own_processes+=(--map-current-user)
 LANG=C.UTF-8 LANGUAGE=C SPEECHD_CMD=/bin/false \
-  orca --debug-file="$orca_log" >"$work/orca.log" 2>&1 &
+  "${own_processes[@]}" orca --debug-file="$orca_log" >"$work/orca.log" 2>&1 &
 orca_pid=$!
 trap 'stop "$orca_pid"; cleanup' EXIT
 
@@ -74,10 +81,10 @@ QT_QPA_PLATFORM=xcb "$work/game/kavoli" >"$work/kavoli.log" 2>&1 &
 game_pid=$!
 
 /usr/bin/python3 "$here/orca_game.py" "$orca_log" "$work/game/Dyr/navne.txt" "$slow" \
-  "$game_pid" | tee "$work/spoken.txt" ||
+  "$game_pid" "$work/game/Top.lst" | tee "$work/spoken.txt" ||
   fail "Orca did not say what a player needs to hear"
 
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended during the run"
 ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
   fail "the sanitizer reported an error"
-echo "PASS: Orca spoke the chooser, each card on the way, the turned cards and the found pair"
+echo "PASS: a whole game played and won by ear, from what Orca said alone"

@@ -91,9 +91,12 @@ def main():
     )
     subprocess.run(["xdotool", "key", "Return"], check=True)
 
-    face_down = {f"Kort {card}: skjult" for card in range(1, 25)}
+    face_down = {
+        f"Kort {card}: skjult, række {(card - 1) // 6 + 1}, kolonne {(card - 1) % 6 + 1}"
+        for card in range(1, 25)
+    }
     roles = wait_for(
-        "24 face-down cards named 'Kort N: skjult'",
+        "24 face-down cards named 'Kort N: skjult, række R, kolonne K'",
         lambda: (lambda r: r if face_down <= r.get("push button", set()) else None)(
             names_by_role(app)
         ),
@@ -113,7 +116,7 @@ def main():
 
     def on_focus(event):
         name = event.source.name if event.source is not None else ""
-        if name.startswith("Kort 1: ") and name != "Kort 1: skjult":
+        if name.startswith("Kort 1: ") and not name.startswith("Kort 1: skjult"):
             announced.append(name)
             pyatspi.Registry.stop()
 
@@ -136,7 +139,7 @@ def main():
     pyatspi.Registry.start()
     if not announced:
         fail("Space on the first card told the screen reader of no new name of 'Kort 1'")
-    spoken = announced[0].removeprefix("Kort 1: ")
+    spoken = announced[0].removeprefix("Kort 1: ").removesuffix(", række 1, kolonne 1")
     if spoken not in picture_names:
         fail(f"card 1 was announced as '{announced[0]}', not by one of its series' names")
     print(f"announced: {announced[0]}")

@@ -127,8 +127,23 @@ GameUnderTest::GameUnderTest() = default;
 
 GameUnderTest::~GameUnderTest() = default;
 
+namespace {
+
+class SoundsHeard : public GameSounds {
+public:
+    explicit SoundsHeard(QList<SoundKind>& played)
+        : m_played(played) {}
+    void Play(SoundKind kind) override { m_played.append(kind); }
+
+private:
+    QList<SoundKind>& m_played;
+};
+
+} // namespace
+
 void GameUnderTest::Create() {
     windows = std::make_unique<AppWindows>(folder.ProgramFilePath());
+    Form1->SetSounds(std::make_unique<SoundsHeard>(soundsPlayed));
 }
 
 void GameUnderTest::Activate() {

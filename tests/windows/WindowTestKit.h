@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppWindows.h"
+#include "platform/GameSounds.h"
 
 #include <QColor>
 #include <QImage>
@@ -82,6 +83,8 @@ struct GameUnderTest {
     TestProgramFolder folder;
     ModalAnswers answers;
     std::unique_ptr<AppWindows> windows;
+    // The sounds the game played, in order: the windows play into this list, not the speaker.
+    QList<SoundKind> soundsPlayed;
 };
 
 // Playing the dealt board.

@@ -3,12 +3,14 @@
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
 #include "game/SlotLayout.h"
+#include "game/SpokenWords.h"
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 #include "series/SeriesFolders.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,6 +35,12 @@ QString Spoken(int card) {
     return QStringLiteral("Kort %1").arg(SlotInReadingOrder(card));
 }
 
+// "Kort 8: skjult, række 2, kolonne 2": the card's state, then where it lies.
+QString Named(int card, const QString& state) {
+    return Spoken(card) + QStringLiteral(": ") + state + QStringLiteral(", ") +
+           SpokenCardPlace(SlotInReadingOrder(card));
+}
+
 void PressAsAScreenReader(QWidget* control) {
     QAccessibleActionInterface* actions =
         QAccessible::queryAccessibleInterface(control)->actionInterface();
@@ -52,8 +60,9 @@ QWidget* ControlNamed(const QString& name) {
         {"BitBtn11", Form1->BitBtn11},         {"TrackBar1", Form1->TrackBar1},
         {"TrackBar2", Form1->TrackBar2},       {"RadioButton1", Form1->RadioButton1},
         {"RadioButton2", Form1->RadioButton2}, {"StatusBar1", Form1->StatusBar1},
-        {"StatusBar2", Form1->StatusBar2},     {"GroupBox7", Form1->GroupBox[7]},
-        {"ProgressBar2", Form1->ProgressBar2}, {"ProgressBar3", Form1->ProgressBar3},
+        {"CheckBox1", Form1->CheckBox1},       {"StatusBar2", Form1->StatusBar2},
+        {"GroupBox7", Form1->GroupBox[7]},     {"ProgressBar2", Form1->ProgressBar2},
+        {"ProgressBar3", Form1->ProgressBar3},
     };
     return controls.value(name);
 }
@@ -129,10 +138,14 @@ void TestAccessibility::controlsAreNamed_data() {
                                           << "Sæt sværhedsgraden som den var" << button;
     QTest::newRow("close panel") << "BitBtn11"
                                  << "Tryk her når du er færdig med at indstille" << button;
+    // The sliders say what their positions mean, in the scale and words the screen shows.
     QTest::newRow("speed") << "TrackBar1"
-                           << "Billede hastighed" << int(QAccessible::Slider);
+                           << "Billedhastighed mellem, 1 sekund" << int(QAccessible::Slider);
     QTest::newRow("difficulty") << "TrackBar2"
-                                << "Sværhedsgrad" << int(QAccessible::Slider);
+                                << "Sværhedsgrad 1 af 4, fra Øvede 0 til Begynder 4"
+                                << int(QAccessible::Slider);
+    QTest::newRow("sounds") << "CheckBox1"
+                            << "Lyde" << int(QAccessible::CheckBox);
     QTest::newRow("640x480") << "RadioButton1"
                              << "Skærm: 640x480" << int(QAccessible::RadioButton);
     QTest::newRow("800x600") << "RadioButton2"
@@ -142,7 +155,7 @@ void TestAccessibility::controlsAreNamed_data() {
     QTest::newRow("clock, large layout") << "StatusBar1"
                                          << "Tid: 0 af 100" << int(QAccessible::StaticText);
     QTest::newRow("card, numbered as read") << "GroupBox7"
-                                            << "Kort 8: skjult" << button;
+                                            << "Kort 8: skjult, række 2, kolonne 2" << button;
     QTest::newRow("clock bar, small layout") << "ProgressBar3"
                                              << "Tid" << int(QAccessible::ProgressBar);
     QTest::newRow("clock bar, large layout") << "ProgressBar2"
@@ -184,24 +197,24 @@ void TestAccessibility::cardNamesFollowTheTurns() {
     Form1->Timer1->setInterval(30);
     const auto [a, b] = CardsOfPicture(4);
     const int other = CardsOfPicture(9).second;
-    QCOMPARE(CardName(a), Spoken(a) + ": skjult");
+    QCOMPARE(CardName(a), Named(a, "skjult"));
 
     ClickCard(a);
-    QCOMPARE(CardName(a), Spoken(a) + ": billede 4");
-    QCOMPARE(CardName(b), Spoken(b) + ": skjult");
+    QCOMPARE(CardName(a), Named(a, "billede 4"));
+    QCOMPARE(CardName(b), Named(b, "skjult"));
     ClickCard(b);
-    QCOMPARE(CardName(a), Spoken(a) + ": billede 4, fundet");
-    QCOMPARE(CardName(b), Spoken(b) + ": billede 4, fundet");
+    QCOMPARE(CardName(a), Named(a, "billede 4, fundet"));
+    QCOMPARE(CardName(b), Named(b, "billede 4, fundet"));
 
     // A mismatch: named by picture while it shows, hidden again after.
     const int c = CardsOfPicture(1).first;
     ClickCard(c);
     ClickCard(other);
-    QCOMPARE(CardName(c), Spoken(c) + ": billede 1");
-    QCOMPARE(CardName(other), Spoken(other) + ": billede 9");
-    QTRY_COMPARE(CardName(other), Spoken(other) + ": skjult");
-    QCOMPARE(CardName(c), Spoken(c) + ": skjult");
-    QCOMPARE(CardName(a), Spoken(a) + ": billede 4, fundet");
+    QCOMPARE(CardName(c), Named(c, "billede 1"));
+    QCOMPARE(CardName(other), Named(other, "billede 9"));
+    QTRY_COMPARE(CardName(other), Named(other, "skjult"));
+    QCOMPARE(CardName(c), Named(c, "skjult"));
+    QCOMPARE(CardName(a), Named(a, "billede 4, fundet"));
 }
 
 // Read row by row as the slots lie on screen, the cards are Kort 1 to Kort 24: right of the
@@ -218,7 +231,8 @@ void TestAccessibility::cardsAreNumberedAsTheBoardIsRead() {
         return std::abs(a.y() - b.y()) > 20 ? a.y() < b.y() : a.x() < b.x();
     });
     for (int place = 1; place <= kCardCount; ++place)
-        QCOMPARE(NameOf(board[place - 1]), QStringLiteral("Kort %1: skjult").arg(place));
+        QCOMPARE(NameOf(board[place - 1]),
+                 QStringLiteral("Kort %1: skjult, ").arg(place) + SpokenCardPlace(place));
 }
 
 void TestAccessibility::cardsShownAtTheEndAreNotCalledFound_data() {
@@ -244,12 +258,12 @@ void TestAccessibility::cardsShownAtTheEndAreNotCalledFound() {
         Form1->BitBtn2->click();
     }
     QCOMPARE(Form1->GameState.PairsFound, 12);
-    QCOMPARE(CardName(a), Spoken(a) + ": billede 4, fundet");
-    QCOMPARE(CardName(b), Spoken(b) + ": billede 4, fundet");
+    QCOMPARE(CardName(a), Named(a, "billede 4, fundet"));
+    QCOMPARE(CardName(b), Named(b, "billede 4, fundet"));
     for (int picture : {1, 9, 12}) {
         const auto [c, d] = CardsOfPicture(picture);
-        QCOMPARE(CardName(c), Spoken(c) + QStringLiteral(": billede %1").arg(picture));
-        QCOMPARE(CardName(d), Spoken(d) + QStringLiteral(": billede %1").arg(picture));
+        QCOMPARE(CardName(c), Named(c, QStringLiteral("billede %1").arg(picture)));
+        QCOMPARE(CardName(d), Named(d, QStringLiteral("billede %1").arg(picture)));
     }
 }
 
@@ -340,10 +354,12 @@ void TestAccessibility::theFocusedCardTurnsByItsKey() {
     QCOMPARE(QApplication::focusWidget(), first);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(first);
     QVERIFY(accessible->state().focused);
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Kort 1: skjult"));
+    QCOMPARE(accessible->text(QAccessible::Name),
+             QStringLiteral("Kort 1: skjult, række 1, kolonne 1"));
     QTest::keyClick(first, Qt::Key_Space);
     QCOMPARE(accessible->text(QAccessible::Name),
-             QStringLiteral("Kort 1: billede %1").arg(Form1->GameState.PictureOfCard(1)));
+             QStringLiteral("Kort 1: billede %1, række 1, kolonne 1")
+                 .arg(Form1->GameState.PictureOfCard(1)));
 }
 
 void TestAccessibility::aScreenReaderPressesACardAsAClickDoes() {
@@ -397,7 +413,7 @@ void TestAccessibility::pictureNamesComeFromTheSeriesFolder() {
 
     const int card = CardsOfPicture(picture).second;
     ClickCard(card);
-    QCOMPARE(CardName(card), Spoken(card) + ": " + spoken);
+    QCOMPARE(CardName(card), Named(card, spoken));
 }
 
 QTEST_MAIN(TestAccessibility)

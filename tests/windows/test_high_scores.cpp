@@ -122,6 +122,7 @@ private slots:
     void errorInTheCheckAdmitsNothingAndKeepsTheFinalCount();
     void failedSaveKeepsTheDialogOpen();
     void secondResultOffersThePreviousName();
+    void nameIsKeptWhenTheFocusComesBack();
     void toolBarShowsTheListModallyAndPausesTheClock();
     void unreadableListShowsOneErrorAndCloses_data();
     void unreadableListShowsOneErrorAndCloses();
@@ -257,14 +258,24 @@ void TestHighScores::secondResultOffersThePreviousName() {
     QCOMPARE(offered, QStringLiteral("Anna"));
     QCOMPARE(TopListBytes(m_game->folder),
              QByteArray("0020   0100     Anna\r\n0030   0100     Anna\r\n"));
+}
 
-    NavnForm->show();
-    QTRY_VERIFY(NavnForm->isActiveWindow());
-    NavnForm->Button1->setFocus();
-    NavnForm->Edit1->setText("Gammel");
-    NavnForm->Edit1->setFocus(Qt::TabFocusReason);
-    QVERIFY2(NavnForm->Edit1->text().isEmpty(), "moving into the box from the button empties it");
-    NavnForm->hide();
+// A player on the keyboard or with a screen reader goes to "Færdig" to hear it and comes back:
+// the name typed is still there, and Enter enters it.
+void TestHighScores::nameIsKeptWhenTheFocusComesBack() {
+    QString kept;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget*) {
+        QTest::keyClicks(NavnForm->Edit1, QStringLiteral("Søren"));
+        QTest::keyClick(NavnForm->Edit1, Qt::Key_Tab);
+        QCOMPARE(NavnForm->focusWidget(), NavnForm->Button1);
+        QTest::keyClick(NavnForm->Button1, Qt::Key_Tab);
+        QCOMPARE(NavnForm->focusWidget(), NavnForm->Edit1);
+        kept = NavnForm->Edit1->text();
+        QTest::keyClick(NavnForm->Edit1, Qt::Key_Return);
+    });
+    FinishGameAt(45);
+    QCOMPARE(kept, QStringLiteral("Søren"));
+    QCOMPARE(TopListBytes(m_game->folder), QByteArray("0045   0100     S\xf8ren\r\n"));
 }
 
 void TestHighScores::toolBarShowsTheListModallyAndPausesTheClock() {

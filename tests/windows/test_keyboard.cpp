@@ -99,6 +99,7 @@ private slots:
     void settingsPanelTakesAndGivesBackTheFocus();
     void controlNDealsWhenTheNewGameButtonIsEnabled();
     void controlQAsksBeforeQuitting();
+    void quitDialogOpensOnNejEveryTime();
     void tooltipsShowTheShortcuts_data();
     void tooltipsShowTheShortcuts();
 
@@ -297,7 +298,10 @@ void TestKeyboard::tabVisitsToolBarAndBoardButNeverTheClosedPanel() {
 void TestKeyboard::settingsPanelTakesAndGivesBackTheFocus() {
     m_game->ActivateWithSeries("Dyr");
     ActivateMainWindow();
-    Form1->BitBtn6->setFocus();
+    GoToCard(8);
+    // From the card to the tool bar's settings button, as a player on the keyboard goes.
+    for (int press = 0; press < 20 && Focused() != Form1->BitBtn6; ++press)
+        Press(Qt::Key_Backtab);
     Press(Qt::Key_Space);
     QCOMPARE(Form1->Panel3->height(), 180);
     QCOMPARE(Focused(), Form1->TrackBar1);
@@ -310,7 +314,7 @@ void TestKeyboard::settingsPanelTakesAndGivesBackTheFocus() {
     QCOMPARE(Focused(), Form1->BitBtn11);
     Press(Qt::Key_Space);
     QCOMPARE(Form1->Panel3->height(), 0);
-    QCOMPARE(Focused(), Form1->BitBtn6);
+    QCOMPARE(FocusedCard(), 8);
 }
 
 void TestKeyboard::controlNDealsWhenTheNewGameButtonIsEnabled() {
@@ -358,6 +362,27 @@ void TestKeyboard::controlQAsksBeforeQuitting() {
     m_game->WaitUntilSettled();
     QVERIFY(Form1->GameState.QuitConfirmed);
     QVERIFY(!Form1->isVisible());
+}
+
+// The dialog that closed last on "Ja" (say a closed program window came back) or that a
+// player left by Tab opens on "Nej" all the same.
+void TestKeyboard::quitDialogOpensOnNejEveryTime() {
+    m_game->ActivateWithSeries("Dyr");
+    ActivateMainWindow();
+    for (int showing = 0; showing < 2; ++showing) {
+        QWidget* focusAtOpening = nullptr;
+        m_game->answers.Then([&](QWidget* dialog) {
+            QCOMPARE(dialog, AfslutForm);
+            focusAtOpening = AfslutForm->focusWidget();
+            AfslutForm->Button2->setFocus(Qt::TabFocusReason);
+            AfslutForm->Button1Click();
+        });
+        Press(Qt::Key_Q, Qt::ControlModifier);
+        m_game->WaitUntilSettled();
+        QCOMPARE(focusAtOpening, AfslutForm->Button1);
+        QVERIFY(Form1->isVisible());
+        ActivateMainWindow();
+    }
 }
 
 void TestKeyboard::tooltipsShowTheShortcuts_data() {

@@ -1,0 +1,73 @@
+#include "game/SpokenWords.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kScaleUnit = 100; // slider positions per step of the printed scale
+constexpr int kColumns = 6;
+constexpr int kClockSteps = 100;
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("SpokenWords", text);
+}
+
+// Without trailing zeros, with a Danish decimal comma: 1, 2,5, 0,02.
+QString Decimal(double value) {
+    return QLocale(QLocale::Danish).toString(value, 'g', 3);
+}
+
+} // namespace
+
+QString DifficultyOnScale(int position) {
+    return Decimal(qRound(position * 10.0 / kScaleUnit) / 10.0);
+}
+
+QString SpokenDifficulty(int position) {
+    return Tr("Sværhedsgrad %1 af 4, fra Øvede 0 til Begynder 4").arg(DifficultyOnScale(position));
+}
+
+QString SpokenPictureSpeed(int position) {
+    const char* words = position <= 20   ? QT_TRANSLATE_NOOP("SpokenWords", "meget hurtigt")
+                        : position <= 40 ? QT_TRANSLATE_NOOP("SpokenWords", "hurtigt")
+                        : position <= 60 ? QT_TRANSLATE_NOOP("SpokenWords", "mellem")
+                        : position <= 80 ? QT_TRANSLATE_NOOP("SpokenWords", "langsomt")
+                                         : QT_TRANSLATE_NOOP("SpokenWords", "meget langsomt");
+    const double seconds = position * 20 / 1000.0;
+    const QString unit = seconds == 1.0 ? Tr("sekund") : Tr("sekunder");
+    return Tr("Billedhastighed %1, %2 %3").arg(Tr(words), Decimal(seconds), unit);
+}
+
+QString SpokenTopListEntry(const QString& line) {
+    static const QRegularExpression entry(QStringLiteral("^(\\d+) +(\\d+) +(.*)$"));
+    const QRegularExpressionMatch match = entry.match(line);
+    if (!match.hasMatch())
+        return line.trimmed();
+    const QString name = match.captured(3).trimmed();
+    QString spoken = Tr("%1 point, sværhedsgrad %2")
+                         .arg(match.captured(1).toInt())
+                         .arg(DifficultyOnScale(match.captured(2).toInt()));
+    if (!name.isEmpty())
+        spoken += QStringLiteral(", ") + name;
+    return spoken;
+}
+
+QString SpokenCardPlace(int spokenNumber) {
+    return Tr("række %1, kolonne %2")
+        .arg((spokenNumber - 1) / kColumns + 1)
+        .arg((spokenNumber - 1) % kColumns + 1);
+}
+
+QString SpokenClock(int count) {
+    return Tr("Tid: %1 af %2").arg(count).arg(kClockSteps);
+}
+
+QString ClockWarningAt(int count) {
+    if (count == kClockSteps * 3 / 4)
+        return Tr("Tid: %1 af %2, tre fjerdedele er gået").arg(count).arg(kClockSteps);
+    if (count == kClockSteps * 9 / 10)
+        return Tr("Tid: %1 af %2, skynd dig").arg(count).arg(kClockSteps);
+    return {};
+}
