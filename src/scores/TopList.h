@@ -6,9 +6,6 @@
 #include <QStringView>
 
 #include <chrono>
-#include <optional>
-
-class QDeadlineTimer;
 
 // The high-score file Top.lst: Windows-1252 text, one entry a line, every line ending in CR LF,
 // no header and no byte-order mark. Its lines stand in the list order of platform/ListOrder.h.
@@ -23,32 +20,47 @@ QByteArray EncodeTopList(const QStringList& lines);
 
 // The largest Top.lst that is read, far above any family's list (100,000 entries take about
 // 2.5 MB) and a bound on what a link to a device or a file of line breaks alone can take.
-// A larger file cannot be read, and a save that would make one fails.
+// A larger file cannot be read, and a save that would make one, even for the moment of a
+// save in place, fails.
 constexpr qint64 kMaxTopListBytes = 32 * 1024 * 1024;
 constexpr qsizetype kMaxTopListEntries = 500'000;
 
 // The lines of the file at `path`, in file order. The caller has checked that it exists.
-// A symbolic link is followed as FollowTrustedLinks says, and the read waits a moment for a
-// save of another running copy to end. Throws FileOpenError when it cannot be read: no regular
-// file, a link not followed, no permission, beyond the limits above, or held by another program.
+// A symbolic link is followed as FollowTrustedLinks says. Takes no lock; a save in place of
+// another running copy under way is waited for. Throws FileOpenError when it cannot be read:
+// no regular file, a link not followed, no permission, or beyond the limits above.
 QStringList LoadTopList(const QString& path);
 
-// A save waits this long for its turn before it fails.
-constexpr std::chrono::seconds kSaveLockWait{5};
+// How long a save waits for another running copy's save to end, and for the lock that it
+// holds. A save takes well under a second; a lock held longer is held by something else.
+constexpr std::chrono::seconds kSaveLockWait{10};
+
+enum class TopListSaveOutcome {
+    Saved,
+    Busy,         // another program holds the writers' lock: try again
+    CannotOpen,   // the file is there but cannot be read; it is left alone
+    CannotCreate, // it cannot be written, or is a link that is not followed
+};
+
+struct TopListSave {
+    TopListSaveOutcome outcome = TopListSaveOutcome::CannotCreate;
+    QStringList lines; // when saved: the lines then in the file, in list order
+};
 
 // Adds the entry `line` to the file at `path` as the file is now, whatever a running copy of
-// the program has added since this one read it, and gives the lines then in the file, in list
-// order. Saves of all copies take turns, and a save replaces the file in one step (see
-// SaveFileWhole). Gives nothing, and writes nothing, while another program holds the lock of
-// the file or its folder and `deadline` has not passed; once it has, it throws FileCreateError.
-// Throws FileOpenError, and writes nothing, when the file is there but cannot be read; throws
-// FileCreateError when it cannot be written, or is a link that is not followed.
-std::optional<QStringList> TryAddTopListEntry(const QString& path, const QString& line,
-                                              const QDeadlineTimer& deadline);
+// the program has added since this one read it. Saves of all copies take turns (see
+// WritersLock), and a save replaces the file in one step (see SaveFileWhole). Writes nothing
+// unless it is Saved.
+TopListSave TryAddTopListEntry(const QString& path, const QString& line);
 
-// TryAddTopListEntry, tried until it is done or kSaveLockWait has passed, for programs without
-// a window to keep answering.
-QStringList AddTopListEntry(const QString& path, const QString& line);
+// TryAddTopListEntry, tried again while it is Busy, for `wait` at most; then CannotCreate.
+// Waits: never call it on a window's thread.
+TopListSave AddTopListEntry(const QString& path, const QString& line,
+                            std::chrono::milliseconds wait = kSaveLockWait);
+
+// The saved lines, or the error of a save that failed: FileOpenError ("Cannot open file" and
+// the path) or FileCreateError ("Cannot create file" and the path).
+QStringList SavedLinesOrThrow(const TopListSave& save, const QString& path);
 
 // The entry line of a result: the points (decimal text) padded with "0" to four characters,
 // three blanks, the grade padded likewise, five blanks, then the name as typed. Longer numbers

@@ -84,13 +84,14 @@ void TNavnForm::SaveEntry() {
     // The line joins the file as it is now, entries of another running copy included, and the
     // list shows that. A failed save adds the line nowhere, so pressing again after editing the
     // name still gives one entry for the one result.
-    const std::optional<QStringList> lines =
-        TryAddTopListEntry(TopListPath(), m_entry, m_saveDeadline);
-    if (!lines) {
+    const QString path = TopListPath();
+    const TopListSave save = TryAddTopListEntry(path, m_entry);
+    if (save.outcome == TopListSaveOutcome::Busy && !m_saveDeadline.hasExpired()) {
         m_saveRetry.start();
         return;
     }
-    ScoreForm->ListBox1->LoadSorted(*lines);
+    const QStringList lines = SavedLinesOrThrow(save, path);
+    ScoreForm->ListBox1->LoadSorted(lines);
     ScoreForm->show();
     ScoreForm->raise();
     ScoreForm->activateWindow();

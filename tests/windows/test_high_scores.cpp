@@ -59,18 +59,18 @@ bool PutUnusableTopList(TestProgramFolder& folder, const QString& how) {
     return true;
 }
 
-// Another program that holds the lock of a folder, as `flock <folder> sleep 60` does, until it
+// Another program that holds the lock of a file, as `flock <file> sleep 60` does, until it
 // is let go.
-class FolderLockHolder {
+class LockHolder {
 public:
-    explicit FolderLockHolder(const QString& folder) {
+    explicit LockHolder(const QString& file) {
         int held[2];
         if (::pipe(held) != 0 || ::pipe(m_letGo) != 0)
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(m_letGo[1]);
-            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CREAT, 0600);
             char byte = 0;
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(held[1], "!", 1) != 1 ||
                 ::read(m_letGo[0], &byte, 1) < 0)
@@ -82,7 +82,7 @@ public:
         ::close(held[0]);
         ::close(held[1]);
     }
-    ~FolderLockHolder() { LetGo(); }
+    ~LockHolder() { LetGo(); }
 
     bool Held() const { return m_held; }
     void LetGo() {
@@ -372,11 +372,11 @@ void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
     QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
 }
 
-// While another program holds the folder's lock, "Færdig" returns at once and the window goes
-// on answering; the save waits for its turn, and fails after a few seconds with the dialog
-// still open, so that "Færdig" can be pressed again.
+// While another copy of the program holds the writers' lock, "Færdig" returns at once and the
+// window goes on answering; the save waits for its turn, and fails after a few seconds with the
+// dialog still open, so that "Færdig" can be pressed again.
 void TestHighScores::saveWaitsForAnotherProgramsLockWithoutFreezing() {
-    FolderLockHolder holder(m_game->folder.Dir());
+    LockHolder holder(m_game->folder.Dir() + ".Top.lst.lock");
     QVERIFY(holder.Held());
     QString error;
     bool returnedBeforeTheSave = false;
@@ -386,7 +386,7 @@ void TestHighScores::saveWaitsForAnotherProgramsLockWithoutFreezing() {
         EnterName("Bo")(dialog);
         returnedBeforeTheSave = error.isEmpty() && dialog->isVisible() &&
                                 !QFile::exists(m_game->folder.Dir() + "Top.lst");
-        QTRY_VERIFY_WITH_TIMEOUT(!error.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!error.isEmpty(), 15000);
         openAfterError = dialog->isVisible();
         // Pressed again, the save waits until the lock is let go, then saves.
         EnterName("Bo")(dialog);
