@@ -3,6 +3,7 @@
 #include "game/vend.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
+#include "platform/MessageBoxes.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
 #include "scores/score.h"
@@ -90,7 +91,15 @@ void TNavnForm::SaveEntry() {
         m_saveRetry.start();
         return;
     }
+    // What the family list cannot take goes to the player's own list.
+    if (save.outcome != TopListSaveOutcome::Saved && LeaveFamilyList()) {
+        m_saveDeadline.setRemainingTime(kSaveLockWait);
+        SaveEntry();
+        return;
+    }
     const QStringList lines = SavedLinesOrThrow(save, path);
+    if (const QString notice = TakeOwnListNotice(); !notice.isEmpty())
+        ShowPlainMessage(notice);
     ScoreForm->ListBox1->LoadSorted(lines);
     ScoreForm->show();
     ScoreForm->raise();

@@ -8,12 +8,20 @@
 #include "scores/TopList.h"
 #include "series/SeriesFolders.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 TScoreForm* ScoreForm = nullptr;
+
+namespace {
+
+// The family list that the list in use stands in for, until the player has been told.
+QString g_familyListLeft;
+
+} // namespace
 
 TScoreForm::TScoreForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowCloseButtonHint, QStringLiteral("De bedste Kavoli'er"),
@@ -80,4 +88,36 @@ void LoadScoreList() {
     ScoreForm->ListBox1->clear();
     const QString path = TopListPath();
     ScoreForm->ListBox1->LoadSorted(QFileInfo::exists(path) ? LoadTopList(path) : QStringList());
+}
+
+bool LeaveFamilyList() {
+    GameFolders& folders = Form1->GameState.Folders;
+    if (folders.FallbackTopListDir.isEmpty())
+        return false;
+    g_familyListLeft = folders.TopListDir + QStringLiteral("Top.lst");
+    folders.TopListDir = folders.FallbackTopListDir;
+    folders.FallbackTopListDir.clear();
+    return true;
+}
+
+void LoadListForResult() {
+    try {
+        LoadScoreList();
+    } catch (const FileOpenError&) {
+        if (!LeaveFamilyList())
+            throw;
+        LoadScoreList();
+    }
+}
+
+QString TakeOwnListNotice() {
+    if (g_familyListLeft.isEmpty())
+        return {};
+    const QString notice =
+        QCoreApplication::translate("TScoreForm",
+                                    "Familiens liste %1 kunne ikke bruges. Dit resultat er gemt "
+                                    "i din egen liste: %2")
+            .arg(g_familyListLeft, TopListPath());
+    g_familyListLeft.clear();
+    return notice;
 }

@@ -1,6 +1,7 @@
 #include "windows/WindowTestKit.h"
 
 #include "game/vend.h"
+#include "platform/GameFolders.h"
 #include "platform/SortedListBox.h"
 #include "scores/navn.h"
 #include "scores/score.h"
@@ -129,6 +130,8 @@ private slots:
     void saveKeepsTheEntryAnotherCopyAddedMeanwhile();
     void saveWaitsForAnotherProgramsLockWithoutFreezing();
     void openListReloadsOnEachActivationAndAfterAFailureOnceHidden();
+    void unusableFamilyListSendsTheResultToTheOwnListWithAWord_data();
+    void unusableFamilyListSendsTheResultToTheOwnListWithAWord();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -439,6 +442,72 @@ void TestHighScores::openListReloadsOnEachActivationAndAfterAFailureOnceHidden()
     ScoreForm->show();
     activate(ScoreForm);
     QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     C"});
+    ScoreForm->close();
+}
+
+namespace {
+
+// Makes the family list `list`, in the family folder `familyDir`, unusable for this account:
+// false where that cannot be made here (root may write and read any file; only root can
+// give a link to another account).
+bool PutUnusableFamilyList(const QString& familyDir, const QString& list, const QString& how) {
+    const QByteArray path = QFile::encodeName(list);
+    const bool root = ::geteuid() == 0;
+    QFile file(list);
+    if (how == "folder")
+        return QDir().mkdir(list);
+    if (how == "FIFO")
+        return ::mkfifo(path.constData(), 0644) == 0;
+    if (how == "over the size limit")
+        return file.open(QIODevice::WriteOnly) && file.resize(32 * 1024 * 1024 + 1);
+    if (how == "another account's link") {
+        // In a folder of a third account: neither the player nor the folder's owner made it.
+        return root && ::symlink("/etc/hostname", path.constData()) == 0 &&
+               ::lchown(path.constData(), 65534, 65534) == 0 &&
+               ::chown(QFile::encodeName(familyDir).constData(), 65533, 0) == 0;
+    }
+    if (!file.open(QIODevice::WriteOnly) || file.write("0040   0100     A\r\n") < 0)
+        return false;
+    file.close();
+    if (how == "not writable")
+        return !root && QFile::setPermissions(list, QFile::ReadOwner | QFile::ReadOther);
+    return !root && QFile::setPermissions(list, QFile::WriteOwner); // "not readable"
+}
+
+} // namespace
+
+// A family list that cannot take a result: the result goes into the player's own list, the
+// player is told where, and the list window shows that list.
+void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"folder", "FIFO", "over the size limit", "another account's link",
+                            "not writable", "not readable"})
+        QTest::newRow(how) << QString(how);
+}
+
+void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord() {
+    QFETCH(QString, how);
+    m_game->folder.AddFolder("familie");
+    m_game->folder.AddFolder("own");
+    const QString familyDir = m_game->folder.Dir() + "familie/";
+    const QString ownDir = m_game->folder.Dir() + "own/";
+    GameFolders& folders = Form1->GameState.Folders;
+    folders.TopListDir = familyDir;
+    folders.FallbackTopListDir = ownDir;
+    if (!PutUnusableFamilyList(familyDir, familyDir + "Top.lst", how))
+        QSKIP("cannot be made under this account");
+    QString notice;
+    m_game->answers.Then(CloseMessage()).Then(EnterName("Bo")).Then(CloseMessage(&notice));
+    FinishGameAt(20);
+    QFile own(ownDir + "Top.lst");
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("0020   0100     Bo\r\n"));
+    QCOMPARE(notice, QStringLiteral("Familiens liste %1Top.lst kunne ikke bruges. Dit resultat er "
+                                    "gemt i din egen liste: %2Top.lst")
+                         .arg(familyDir, ownDir));
+    QTRY_VERIFY(ScoreForm->isVisible());
+    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
+    QCOMPARE(folders.TopListDir, ownDir);
     ScoreForm->close();
 }
 
