@@ -215,7 +215,10 @@ bool IsDecimalDigit(QChar c) {
 
 QStringList DecodeTopList(const QByteArray& bytes) {
     QStringList lines;
-    ForEachLine(bytes, [&](QByteArrayView line) { lines.append(DecodeLine(line)); });
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        if (line.size() <= kMaxEntryBytes)
+            lines.append(DecodeLine(line));
+    });
     return lines;
 }
 

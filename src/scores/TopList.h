@@ -10,8 +10,15 @@
 // The high-score file Top.lst: Windows-1252 text, one entry a line, every line ending in CR LF,
 // no header and no byte-order mark. Its lines stand in the list order of platform/ListOrder.h.
 
+// The longest entry line: four digits of points, three blanks, four of grade, five blanks and
+// the longest name the name box takes (kMaxNameLength), one byte a character in the file. The
+// points (0..100) and the grade (2..400) always fit in four digits, so no saved entry is longer.
+constexpr qsizetype kMaxEntryBytes = 4095;
+
 // The lines of a file's bytes. A NUL byte ends the text; a line ends at CR LF, a lone CR or a
-// lone LF; an empty line is an empty entry; a break after the last line adds no entry.
+// lone LF; an empty line is an empty entry; a break after the last line adds no entry. A line
+// longer than kMaxEntryBytes is no entry and is left out, so the list never takes more than
+// a small multiple of the file, and no single line is ever laid out at great length.
 QStringList DecodeTopList(const QByteArray& bytes);
 
 // The file's bytes for `lines`: each line in Windows-1252 followed by CR LF. A character that
@@ -69,6 +76,7 @@ QString EntryLine(const QString& points, const QString& grade, const QString& na
 
 // Entry lines stay below 4096 bytes with their NUL, so a name holds at most this many characters.
 constexpr qsizetype kMaxNameLength = 4079;
+static_assert(kMaxEntryBytes == 4 + 3 + 4 + 5 + kMaxNameLength);
 
 // The typed name as it can be stored: without CR, LF and NUL, so the entry stays one line, and
 // cut to kMaxNameLength characters.

@@ -78,6 +78,7 @@ void TNavnForm::Button1Click() {
     state.PlayerName = CleanPlayerName(Edit1->text());
     m_entry = EntryLine(state.ScorePoints, state.ScoreGrade, state.PlayerName);
     m_saveDeadline.setRemainingTime(kSaveLockWait);
+    m_savePath = TopListPath();
     SaveEntry();
 }
 
@@ -85,7 +86,7 @@ void TNavnForm::SaveEntry() {
     // The line joins the file as it is now, entries of another running copy included, and the
     // list shows that. A failed save adds the line nowhere, so pressing again after editing the
     // name still gives one entry for the one result.
-    const QString path = TopListPath();
+    const QString& path = m_savePath;
     const TopListSave save = TryAddTopListEntry(path, m_entry);
     if (save.outcome == TopListSaveOutcome::Busy && !m_saveDeadline.hasExpired()) {
         m_saveRetry.start();
@@ -94,6 +95,7 @@ void TNavnForm::SaveEntry() {
     // What the family list cannot take goes to the player's own list.
     if (save.outcome != TopListSaveOutcome::Saved && LeaveFamilyList()) {
         m_saveDeadline.setRemainingTime(kSaveLockWait);
+        m_savePath = TopListPath();
         SaveEntry();
         return;
     }

@@ -38,6 +38,7 @@ private:
 
     bool m_shownBefore = false;
     QString m_entry;               // the line being saved
+    QString m_savePath;            // where, looked up once for all its tries
     QDeadlineTimer m_saveDeadline; // when waiting for the lock ends
     QTimer m_saveRetry;
 };

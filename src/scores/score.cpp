@@ -10,9 +10,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 TScoreForm* ScoreForm = nullptr;
 
@@ -80,7 +83,13 @@ void TScoreForm::FormClose() {
 
 QString TopListPath() {
     const QString& dir = Form1->GameState.Folders.TopListDir;
-    return dir + FindEntryIgnoringAsciiCase(dir, QStringLiteral("Top.lst"), EntryKind::File);
+    const QString name = QStringLiteral("Top.lst");
+    // By its name first: a folder of many files is listed only when the list is not there
+    // under this spelling.
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(dir + name).constData(), &entry) == 0 && !S_ISDIR(entry.st_mode))
+        return dir + name;
+    return dir + FindEntryIgnoringAsciiCase(dir, name, EntryKind::File);
 }
 
 void LoadScoreList() {

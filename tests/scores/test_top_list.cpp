@@ -96,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"empty lines are entries", "\r\n\r\nA\r\n\r\n"s, {"", "", "A", ""}},
         DecodeCase{"NUL in the middle ends the text", "A\r\nB\0C\r\nD\r\n"s, {"A", "B"}},
         DecodeCase{"NUL first", "\0A\r\n"s, {}},
+        DecodeCase{"the longest entry is one",
+                   std::string(4095, 'x') + "\r\nA"s,
+                   {QString(4095, u'x'), "A"}},
+        DecodeCase{
+            "a longer line is none", "A\r\n"s + std::string(4096, 'x') + "\r\nB"s, {"A", "B"}},
         DecodeCase{"blanks kept", "  0037   x  \r\n"s, {"  0037   x  "}},
         DecodeCase{
             "Danish letters", "\xe6\xf8\xe5\xc6\xd8\xc5\r\n"s, {QString::fromUtf8("æøåÆØÅ")}},
