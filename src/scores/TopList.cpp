@@ -281,9 +281,11 @@ TopListSave TryAddTopListEntry(const QString& path, const QString& line) {
 }
 
 TopListSave AddTopListEntry(const QString& path, const QString& line,
-                            std::chrono::milliseconds wait) {
+                            std::chrono::milliseconds wait, const std::atomic<bool>* stop) {
     const QDeadlineTimer deadline(wait);
     for (;;) {
+        if (stop && *stop)
+            return {TopListSaveOutcome::Busy, {}};
         TopListSave save = TryAddTopListEntry(path, line);
         if (save.outcome != TopListSaveOutcome::Busy)
             return save;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <chrono>
 
 // The high-score file Top.lst: Windows-1252 text, one entry a line, every line ending in CR LF,
@@ -61,9 +62,10 @@ struct TopListSave {
 TopListSave TryAddTopListEntry(const QString& path, const QString& line);
 
 // TryAddTopListEntry, tried again while it is Busy, for `wait` at most; then CannotCreate.
-// Waits: never call it on a window's thread.
+// Once `stop` is set it tries no more and gives Busy. Waits: never call it on a window's thread.
 TopListSave AddTopListEntry(const QString& path, const QString& line,
-                            std::chrono::milliseconds wait = kSaveLockWait);
+                            std::chrono::milliseconds wait = kSaveLockWait,
+                            const std::atomic<bool>* stop = nullptr);
 
 // The saved lines, or the error of a save that failed: FileOpenError ("Cannot open file" and
 // the path) or FileCreateError ("Cannot create file" and the path).

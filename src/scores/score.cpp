@@ -3,6 +3,7 @@
 #include "game/vend.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
+#include "platform/FileJob.h"
 #include "platform/PlatformErrors.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
@@ -23,6 +24,14 @@ namespace {
 
 // The family list that the list in use stands in for, until the player has been told.
 QString g_familyListLeft;
+
+// The job that reads the list in the folder `dir`, for a worker.
+auto ReadListJob(const QString& dir) {
+    return [dir] {
+        const QString path = TopListPathIn(dir);
+        return QFileInfo::exists(path) ? LoadTopList(path) : QStringList();
+    };
+}
 
 } // namespace
 
@@ -60,12 +69,22 @@ bool TScoreForm::event(QEvent* event) {
 }
 
 void TScoreForm::FormActivate() {
-    try {
-        LoadScoreList();
-    } catch (const PlatformError&) {
-        m_loadFailed = true;
-        throw;
-    }
+    // Emptied first, so a file that cannot be read leaves an empty list; the file is read on a
+    // worker, and the list filled when it comes back, unless the window was closed meanwhile.
+    ListBox1->clear();
+    const int load = ++m_loadNumber;
+    StartFileJob(this, ReadListJob(Form1->GameState.Folders.TopListDir), [this, load](auto lines) {
+        if (load != m_loadNumber)
+            return;
+        RunGuarded([&] {
+            try {
+                ListBox1->LoadSorted(lines());
+            } catch (const PlatformError&) {
+                m_loadFailed = true;
+                throw;
+            }
+        });
+    });
 }
 
 void TScoreForm::BitBtn1Click() {
@@ -78,11 +97,15 @@ void TScoreForm::done(int result) {
 }
 
 void TScoreForm::FormClose() {
+    ++m_loadNumber;
     ListBox1->clear();
 }
 
 QString TopListPath() {
-    const QString& dir = Form1->GameState.Folders.TopListDir;
+    return TopListPathIn(Form1->GameState.Folders.TopListDir);
+}
+
+QString TopListPathIn(const QString& dir) {
     const QString name = QStringLiteral("Top.lst");
     // By its name first: a folder of many files is listed only when the list is not there
     // under this spelling.
@@ -95,8 +118,10 @@ QString TopListPath() {
 void LoadScoreList() {
     // Emptied first, so a file that cannot be read leaves an empty list.
     ScoreForm->ListBox1->clear();
-    const QString path = TopListPath();
-    ScoreForm->ListBox1->LoadSorted(QFileInfo::exists(path) ? LoadTopList(path) : QStringList());
+    ScoreForm->ListBox1->LoadSorted(WaitForFileJob([dir = Form1->GameState.Folders.TopListDir] {
+        const QString path = TopListPathIn(dir);
+        return QFileInfo::exists(path) ? LoadTopList(path) : QStringList();
+    }));
 }
 
 bool LeaveFamilyList() {

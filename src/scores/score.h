@@ -31,12 +31,16 @@ protected:
 
 private:
     bool m_loadFailed = false; // this showing's load failed and was reported
+    int m_loadNumber = 0;      // which load's lines the list waits for
 };
 
 extern TScoreForm* ScoreForm;
 
-// The high-score file beside the program.
+// The high-score file in use, and the one in the folder `dir`: "Top.lst", or where that is not
+// there, an entry of that name in another letter case. Looks in the folder: not on a window's
+// thread for TopListPathIn.
 QString TopListPath();
+QString TopListPathIn(const QString& dir);
 
 // Empties the list and fills it from the high-score file, if there is one. Throws FileOpenError
 // when the file is there but cannot be read, and the list stays empty.

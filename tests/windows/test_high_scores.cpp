@@ -30,11 +30,15 @@ QByteArray TopListBytes(const TestProgramFolder& folder) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-ModalAnswers::Answer EnterName(const QString& name) {
-    return [name](QWidget* modal) {
+// Types the name and presses Enter; then, unless told not to, waits until the save that this
+// starts on a worker has come back and done what follows it.
+ModalAnswers::Answer EnterName(const QString& name, bool waitForTheSave = true) {
+    return [name, waitForTheSave](QWidget* modal) {
         QCOMPARE(modal, NavnForm);
         NavnForm->Edit1->setText(name);
         QTest::keyClick(NavnForm->Edit1, Qt::Key_Return);
+        if (waitForTheSave)
+            QTRY_VERIFY_WITH_TIMEOUT(!NavnForm->Saving(), 20000);
     };
 }
 
@@ -255,6 +259,7 @@ void TestHighScores::secondResultOffersThePreviousName() {
     m_game->answers.Then(CloseMessage()).Then([&](QWidget*) {
         offered = NavnForm->Edit1->text();
         QTest::mouseClick(NavnForm->Button1, Qt::LeftButton);
+        QTRY_VERIFY(!NavnForm->Saving());
     });
     FinishGameAt(20);
     QCOMPARE(offered, QStringLiteral("Anna"));
@@ -279,6 +284,8 @@ void TestHighScores::toolBarShowsTheListModallyAndPausesTheClock() {
         QCOMPARE(list, ScoreForm);
         QVERIFY(!Form1->Timer2->isActive());
         QVERIFY(!Form1->BitBtn13->isEnabled());
+        // Read on a worker, the list fills when it comes back.
+        QTRY_VERIFY(ScoreForm->ListBox1->count() > 0);
         shown = ScoreForm->ListBox1->Lines();
         QTest::keyClick(ScoreForm->ListBox1, Qt::Key_Return);
     });
@@ -386,13 +393,13 @@ void TestHighScores::saveWaitsForAnotherProgramsLockWithoutFreezing() {
     bool openAfterError = false;
     m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
         m_game->answers.Then(CloseMessage(&error));
-        EnterName("Bo")(dialog);
+        EnterName("Bo", false)(dialog);
         returnedBeforeTheSave = error.isEmpty() && dialog->isVisible() &&
                                 !QFile::exists(m_game->folder.Dir() + "Top.lst");
         QTRY_VERIFY_WITH_TIMEOUT(!error.isEmpty(), 15000);
         openAfterError = dialog->isVisible();
         // Pressed again, the save waits until the lock is let go, then saves.
-        EnterName("Bo")(dialog);
+        EnterName("Bo", false)(dialog);
         QTest::qWait(100);
         QVERIFY(dialog->isVisible());
         holder.LetGo();
@@ -418,12 +425,12 @@ void TestHighScores::openListReloadsOnEachActivationAndAfterAFailureOnceHidden()
     m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n");
     ScoreForm->show();
     activate(ScoreForm);
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0040   0100     A"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0040   0100     A"});
 
     m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n0050   0100     B\r\n");
     activate(Form1);
     activate(ScoreForm);
-    QCOMPARE(ScoreForm->ListBox1->Lines(), (QStringList{"0040   0100     A", "0050   0100     B"}));
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), (QStringList{"0040   0100     A", "0050   0100     B"}));
 
     QVERIFY(QFile::remove(path));
     m_game->folder.AddFolder("Top.lst");
@@ -432,16 +439,16 @@ void TestHighScores::openListReloadsOnEachActivationAndAfterAFailureOnceHidden()
     activate(Form1);
     ScoreForm->activateWindow();
     m_game->WaitUntilSettled();
-    QCOMPARE(error, QStringLiteral("Cannot open file %1.").arg(path));
+    QTRY_COMPARE(error, QStringLiteral("Cannot open file %1.").arg(path));
     activate(ScoreForm);
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList());
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList());
 
     ScoreForm->close();
     QVERIFY(QDir(m_game->folder.Dir()).rmdir("Top.lst"));
     m_game->folder.AddFile("Top.lst", "0030   0100     C\r\n");
     ScoreForm->show();
     activate(ScoreForm);
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     C"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     C"});
     ScoreForm->close();
 }
 
