@@ -593,7 +593,7 @@ void TForm1::ShowAllCards() {
 void TForm1::CheckHighScore() {
     TGameState& state = GameState;
     state.ScorePoints.clear();
-    LoadScoreList();
+    LoadListForResult();
     const int clockCount = ProgressBar2->value();
     if (!AdmitsResult(ScoreForm->ListBox1->Lines(), clockCount))
         return;

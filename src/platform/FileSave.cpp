@@ -33,7 +33,6 @@ constexpr qsizetype kChecksumBytes = 32;
 constexpr char kJournalMark[] = "\0kavoli-in-place";
 constexpr qsizetype kMarkBytes = sizeof kJournalMark - 1;
 constexpr qsizetype kTrailerBytes = kLengthBytes + kChecksumBytes + kMarkBytes;
-static_assert(SavedFileBytes(0) == 1 + kTrailerBytes);
 
 QByteArray Name(const QString& path) {
     return QFile::encodeName(path);
@@ -182,7 +181,8 @@ bool CopyOverAndCut(int fd, const QByteArray& bytes) {
 // the old text for every reader, followed by its length, checksum and mark; then it is copied
 // over the old and the file cut. The space for all of it is reserved first, so that a full
 // disk fails the save before anything is written.
-bool WriteInPlace(const QString& path, const QByteArray& bytes, const struct stat& old) {
+bool WriteInPlace(const QString& path, const QByteArray& bytes, const struct stat& old,
+                  qint64 mostFileBytes) {
     const FileDescriptor file(
         ::open(Name(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
     struct stat opened {};
@@ -209,6 +209,8 @@ bool WriteInPlace(const QString& path, const QByteArray& bytes, const struct sta
     const qint64 journalAt = std::max<qint64>(oldBytes.size() + 1, bytes.size());
     const QByteArray trailer = JournalTrailer(bytes);
     const qint64 end = journalAt + bytes.size() + trailer.size();
+    if (end > mostFileBytes)
+        return false;
     // The trailer's mark is written last and made durable before the old text is touched.
     if (::posix_fallocate(file.Get(), 0, end) != 0 || !WriteAllAt(file.Get(), bytes, journalAt) ||
         ::fdatasync(file.Get()) != 0 ||
@@ -219,6 +221,63 @@ bool WriteInPlace(const QString& path, const QByteArray& bytes, const struct sta
         return false;
     }
     return CopyOverAndCut(file.Get(), bytes);
+}
+
+LockState TryLockExclusive(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return LockState::Held;
+        if (errno == EWOULDBLOCK)
+            return LockState::Busy;
+        if (errno != EINTR)
+            return LockState::Failed;
+    }
+}
+
+constexpr int kLockOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Makes the lock file `lock` of `file`: the file's writers may open it, nobody else. Gives
+// the lock file open, or -1 when another program made it meanwhile or it cannot be made.
+int CreateWritersLock(const QByteArray& lock, const QString& file) {
+    struct stat list {};
+    const bool listThere = ::stat(Name(file).constData(), &list) == 0;
+    const FileDescriptor made(
+        ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | kLockOpenFlags, 0600));
+    if (!made.IsOpen())
+        return -1;
+    // The group may lock it where the group may write the list, as the family does.
+    if (listThere && (list.st_mode & S_IWGRP) &&
+        (::fchown(made.Get(), static_cast<uid_t>(-1), list.st_gid) != 0 ||
+         ::fchmod(made.Get(), 0660) != 0)) {
+        ::unlink(lock.constData());
+        return -1;
+    }
+    return ::dup(made.Get());
+}
+
+// The open lock file of `file`, made when it is missing and the folder allows it; else the
+// file itself, where the folder forbids new files.
+int OpenWritersLock(const QString& file) {
+    const QFileInfo info(file);
+    const QByteArray lock = Name(info.absoluteDir().filePath(WritersLockName(info.fileName())));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(lock.constData(), kLockOpenFlags);
+        if (fd >= 0) {
+            struct stat status {};
+            if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+                return fd;
+            ::close(fd);
+            return -1;
+        }
+        if (errno != ENOENT)
+            return -1;
+        const int made = CreateWritersLock(lock, file);
+        if (made >= 0)
+            return made;
+        if (errno == EACCES || errno == EROFS || errno == EPERM)
+            return ::open(Name(file).constData(), kLockOpenFlags);
+    }
+    return -1;
 }
 
 } // namespace
@@ -239,26 +298,13 @@ QString FollowTrustedLinks(const QString& path) {
     return {};
 }
 
-FolderLock::FolderLock(const QString& folder)
-    : m_fd(::open(Name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    m_state = m_fd >= 0 ? TryLockFile(m_fd, FileLockKind::Exclusive) : LockState::Failed;
+QString WritersLockName(const QString& fileName) {
+    return u'.' + fileName + QStringLiteral(".lock");
 }
 
-FolderLock::~FolderLock() {
-    if (m_fd >= 0)
-        ::close(m_fd); // which releases the lock
-}
-
-LockState TryLockFile(int fd, FileLockKind kind) {
-    const int operation = (kind == FileLockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    for (;;) {
-        if (::flock(fd, operation) == 0)
-            return LockState::Held;
-        if (errno == EWOULDBLOCK)
-            return LockState::Busy;
-        if (errno != EINTR)
-            return LockState::Failed;
-    }
+WritersLock::WritersLock(const QString& file)
+    : m_fd(OpenWritersLock(file)) {
+    m_state = m_fd.IsOpen() ? TryLockExclusive(m_fd.Get()) : LockState::Failed;
 }
 
 bool IsSaveTemporaryName(const QString& entryName, const QString& fileName) {
@@ -292,7 +338,7 @@ QByteArray SavedContent(const QByteArray& fileBytes) {
     return JournalOf(fileBytes).value_or(fileBytes);
 }
 
-bool SaveFileWhole(const QString& path, const QByteArray& bytes) {
+bool SaveFileWhole(const QString& path, const QByteArray& bytes, qint64 mostFileBytes) {
     const QByteArray name = Name(path);
     struct stat old {};
     if (::lstat(name.constData(), &old) != 0)
@@ -300,5 +346,5 @@ bool SaveFileWhole(const QString& path, const QByteArray& bytes) {
     // A file this user may not write stays as it is, though the folder would let it be replaced.
     if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
         return false;
-    return Replace(path, bytes, &old) || WriteInPlace(path, bytes, old);
+    return Replace(path, bytes, &old) || WriteInPlace(path, bytes, old, mostFileBytes);
 }

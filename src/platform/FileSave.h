@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,33 +17,31 @@ QString FollowTrustedLinks(const QString& path);
 
 enum class LockState {
     Held,
-    Busy,   // another open file holds it
-    Failed, // the file or folder cannot be opened or locked
+    Busy,   // another program holds it
+    Failed, // it cannot be opened, made or locked
 };
 
-// An exclusive advisory lock on a folder, held while this object lives, taken at once or not
-// at all: a window must not stop answering while another program holds it. Savers of a file
-// lock its folder and not the file itself: a save may replace the file, and the old file's
-// lock with it.
-class FolderLock {
+// The lock that the writers of a file take, and its readers never: a reader's lock is a lock
+// that anybody who may read the file can hold against every save. Writers lock the hidden file
+// ".NAME.lock" beside the file, which only they can open: it is made for the family list by
+// the package, and here on demand with the file's group and no permissions for others. Where
+// the folder forbids a new file and no lock file is there, the file itself is locked.
+// Taken at once or not at all, and held while this object lives.
+class WritersLock {
 public:
-    explicit FolderLock(const QString& folder);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    explicit WritersLock(const QString& file);
+    WritersLock(const WritersLock&) = delete;
+    WritersLock& operator=(const WritersLock&) = delete;
 
     LockState State() const { return m_state; }
 
 private:
-    int m_fd = -1;
+    FileDescriptor m_fd{-1};
     LockState m_state = LockState::Failed;
 };
 
-// Takes the advisory lock of the open file `fd`, shared or exclusive, at once or not at all.
-// The saver holds the file's lock exclusively from its read to its write, and readers share
-// it, so no reader sees a file that is being written in place.
-enum class FileLockKind { Shared, Exclusive };
-LockState TryLockFile(int fd, FileLockKind kind);
+// The name of the writers' lock file of `fileName`.
+QString WritersLockName(const QString& fileName);
 
 // Whether `entryName` is the name of a temporary file of SaveFileWhole for the file `fileName`:
 // hidden, with the program's mark, as ".Top.lst.kavoli-" and six ASCII letters or digits. No
@@ -57,12 +57,6 @@ void RemoveSaveLeftovers(const QString& path);
 // where a write in place was cut off, the whole new content that it was writing.
 QByteArray SavedContent(const QByteArray& fileBytes);
 
-// The most bytes a file of SaveFileWhole takes on disk for a content of `contentBytes` bytes,
-// while a write in place keeps the new content beside the old.
-constexpr qint64 SavedFileBytes(qint64 contentBytes) {
-    return 2 * contentBytes + 1 + 8 + 32 + 16;
-}
-
 // Makes `bytes` the whole content of the regular file `path`, or creates it. The new text goes
 // to a temporary file beside the old one, which it replaces in one step once all of it is on
 // disk, with the old file's group and permissions (and owner, where allowed). Where the folder
@@ -70,6 +64,7 @@ constexpr qint64 SavedFileBytes(qint64 contentBytes) {
 // file is written in place: the new content is first put behind the old, with its checksum,
 // and only then copied over the old, so that a save cut off at any moment leaves either the old
 // file or a file whose SavedContent is the new content; a full disk fails the save and leaves
-// the file as it was. A file that this user may not write is left alone, and so is a symbolic
-// link. Gives whether the file now holds `bytes`.
-bool SaveFileWhole(const QString& path, const QByteArray& bytes);
+// the file as it was; so does a write in place that would make the file, for that moment,
+// larger than `mostFileBytes`. A file that this user may not write is left alone, and so is a
+// symbolic link. Gives whether the file now holds `bytes`.
+bool SaveFileWhole(const QString& path, const QByteArray& bytes, qint64 mostFileBytes);

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -16,9 +16,15 @@ bool MayWrite(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
-bool MayWriteFamilyList(const QString& familyDir) {
-    const QString list = familyDir + QStringLiteral("Top.lst");
-    return QFileInfo::exists(list) ? MayWrite(list) : MayWrite(familyDir);
+// The family may write the family folder, as the package makes it; a member whose list another
+// member has made read-only for them is still one, and told when a result cannot go there.
+bool IsFamilyMember(const QString& familyDir) {
+    return MayWrite(familyDir) || MayWrite(familyDir + QStringLiteral("Top.lst"));
+}
+
+QString AccountHome() {
+    const struct passwd* account = ::getpwuid(::geteuid());
+    return account && account->pw_dir ? QFile::decodeName(account->pw_dir) : QString();
 }
 
 } // namespace
@@ -43,16 +49,33 @@ GameFolders DecideGameFolders(const QString& programDir, const InstalledPlaces& 
     folders.DataDir = WithSlash(QDir::cleanPath(dataDir));
     folders.OwnDir = WithSlash(places.PlayerDataHome) + QStringLiteral("kavoli/");
     const QString familyDir = WithSlash(places.FamilyDir);
-    folders.TopListDir = MayWriteFamilyList(familyDir) ? familyDir : folders.OwnDir;
+    if (IsFamilyMember(familyDir)) {
+        folders.TopListDir = familyDir;
+        folders.FallbackTopListDir = folders.OwnDir;
+    } else {
+        folders.TopListDir = folders.OwnDir;
+    }
     return folders;
 }
 
+QString PlayerDataHome(const QString& xdgDataHome, const QString& home,
+                       const QString& accountHome) {
+    if (QDir::isAbsolutePath(xdgDataHome))
+        return QDir::cleanPath(xdgDataHome);
+    const QString homeDir = QDir::isAbsolutePath(home) ? home : accountHome;
+    // No home at all: no folder of the player's, rather than one at the root.
+    if (!QDir::isAbsolutePath(homeDir))
+        return {};
+    return QDir::cleanPath(homeDir + QStringLiteral("/.local/share"));
+}
+
 GameFolders GameFoldersOf(const QString& programDir) {
-    const GameFolders folders = DecideGameFolders(
-        programDir, {QStringLiteral(KAVOLI_DATA_FROM_PROGRAM),
-                     QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                     QStringLiteral(KAVOLI_FAMILY_DIR)});
-    if (folders.Installed)
+    const QString dataHome = PlayerDataHome(qEnvironmentVariable("XDG_DATA_HOME"),
+                                            qEnvironmentVariable("HOME"), AccountHome());
+    const GameFolders folders =
+        DecideGameFolders(programDir, {QStringLiteral(KAVOLI_DATA_FROM_PROGRAM), dataHome,
+                                       QStringLiteral(KAVOLI_FAMILY_DIR)});
+    if (folders.Installed && !dataHome.isEmpty())
         QDir().mkpath(folders.OwnDir);
     return folders;
 }

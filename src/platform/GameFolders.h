@@ -10,9 +10,11 @@
 // series, `snd/` and `Top.lst`, and all of them are read and written there.
 //
 // Installed (the program in <prefix>/games, its data in <prefix>/share/kavoli): the program
-// and data folders are only read. The player's own series and, unless the family list may be
-// written, the player's own `Top.lst` live in the player's data folder (~/.local/share/kavoli).
-// The family list is `Top.lst` in the family folder (/var/games/kavoli).
+// and data folders are only read. The player's own series live in the player's data folder
+// (~/.local/share/kavoli). The family list is `Top.lst` in the family folder
+// (/var/games/kavoli); a member of the family (who may write the folder or the list) uses it,
+// with the player's own `Top.lst` in the data folder for a result that it cannot take; anybody
+// else uses their own list.
 //
 // Every folder ends with '/'.
 struct GameFolders {
@@ -21,6 +23,9 @@ struct GameFolders {
     QString DataDir;    // the shipped series and `snd/`
     QString OwnDir;     // the player's own series; kavoli-serie writes here
     QString TopListDir; // the folder of the `Top.lst` that is read and saved
+    // Where a result goes when the list in TopListDir cannot take it; empty where there is no
+    // other list (portable, or the player's own list already).
+    QString FallbackTopListDir;
 
     // The folders that hold series, the one that wins a name held by both first.
     QStringList SeriesRoots() const;
@@ -43,7 +48,13 @@ struct InstalledPlaces {
 // yet, the family folder may.
 GameFolders DecideGameFolders(const QString& programDir, const InstalledPlaces& places);
 
+// The player's data folder by the XDG Base Directory rules: `xdgDataHome` where it is an
+// absolute path (a relative one is ignored), else .local/share in the home folder: `home`
+// where it is absolute, else the account's home from the password database, `accountHome`.
+// Empty when neither home is an absolute path.
+QString PlayerDataHome(const QString& xdgDataHome, const QString& home, const QString& accountHome);
+
 // The decision for the running program, with the places compiled in and the player's data
-// folder from the desktop's standard (XDG_DATA_HOME). Installed, the player's folder is made
+// folder from the environment and the password database. Installed, the player's folder is made
 // when it is missing, so the maker and the save find it.
 GameFolders GameFoldersOf(const QString& programDir);

@@ -7,9 +7,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -26,9 +31,10 @@ constexpr std::array<char16_t, 32> kHighBytes{
 constexpr char kUnknownCharacter = '?';
 
 constexpr std::chrono::milliseconds kLockRetry{10};
-// A save of another running copy holds the file's lock for well under a second, even for a
-// list of many megabytes; readers wait no longer than this for it.
-constexpr std::chrono::seconds kReadLockWait{2};
+// A save in place under way while the list is read makes the reader read it again; even a
+// list of many megabytes is written in well under this many tries.
+constexpr int kReadAttempts = 200;
+constexpr std::chrono::milliseconds kRereadPause{10};
 
 bool IsHighByte(char16_t code) {
     return code >= 0x80 && code < 0xA0;
@@ -122,19 +128,54 @@ struct TopListRead {
     OutsideFileFailure failure = OutsideFileFailure::None;
 };
 
-// The lines of the open file `fd`, whose lock the caller holds.
-TopListRead ReadTopList(int fd) {
-    const OutsideFileRead file = ReadOpenFile(fd, SavedFileBytes(kMaxTopListBytes));
+// What tells that a file was changed while it was read: a save in place rewrites the file
+// under the same name and inode, and always changes its length or its change time.
+bool SameVersion(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The lines of the open file `fd`, if it did not change while it was read.
+std::optional<TopListRead> ReadTopListOnce(int fd) {
+    struct stat before {};
+    struct stat after {};
+    if (::fstat(fd, &before) != 0)
+        return TopListRead{{}, OutsideFileFailure::Unreadable};
+    const OutsideFileRead file = ReadOpenFile(fd, kMaxTopListBytes);
+    if (::fstat(fd, &after) != 0)
+        return TopListRead{{}, OutsideFileFailure::Unreadable};
+    if (!SameVersion(before, after))
+        return std::nullopt;
     if (!file.Ok())
-        return {{}, file.failure};
+        return TopListRead{{}, file.failure};
     // What follows a NUL, such as the start of a save in place that was cut off, is no part
-    // of the list and does not count towards its size.
+    // of the list.
     const QByteArray content = SavedContent(file.bytes);
     // Counted before the lines are made: a file of line breaks alone would make 24 bytes of
     // list for each byte of file.
-    if (TextBeforeNul(content).size() > kMaxTopListBytes || LineCount(content) > kMaxTopListEntries)
-        return {{}, OutsideFileFailure::TooLarge};
-    return {DecodeTopList(content), OutsideFileFailure::None};
+    if (LineCount(content) > kMaxTopListEntries)
+        return TopListRead{{}, OutsideFileFailure::TooLarge};
+    return TopListRead{DecodeTopList(content), OutsideFileFailure::None};
+}
+
+// The lines of the open file `fd`. Readers take no lock: a save that replaces the file leaves
+// the open one as it was, and one that writes in place is seen by the change of the file's
+// version and read again, as it keeps the whole new list in its journal until it is done.
+TopListRead ReadTopList(int fd) {
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        if (std::optional<TopListRead> read = ReadTopListOnce(fd))
+            return *read;
+        std::this_thread::sleep_for(kRereadPause);
+    }
+    return {{}, OutsideFileFailure::Unreadable};
+}
+
+bool IsFileOrMissing(const QString& file) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(file).constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return S_ISREG(status.st_mode);
 }
 
 // Opens the file that `path` stands for, following only the links FollowTrustedLinks trusts.
@@ -143,20 +184,6 @@ OutsideFileOpen OpenTopList(const QString& path) {
     if (file.isEmpty())
         return {FileDescriptor(-1), OutsideFileFailure::NotRegular};
     return OpenOutsideFile(file, OutsideFileLinks::Refuse);
-}
-
-// Takes the shared lock of a reader, waiting for a save of another running copy, which holds
-// it for a moment only; a program that holds it longer makes the file one that cannot be read.
-bool TakeReadersLock(int fd) {
-    const QDeadlineTimer deadline(kReadLockWait);
-    for (;;) {
-        const LockState lock = TryLockFile(fd, FileLockKind::Shared);
-        if (lock != LockState::Busy)
-            return lock == LockState::Held;
-        if (deadline.hasExpired())
-            return false;
-        std::this_thread::sleep_for(kLockRetry);
-    }
 }
 
 // The first `count` characters of `text`, a surrogate pair counting as one: each character
@@ -181,11 +208,6 @@ QString PadToFour(const QString& number) {
     throw FileOpenError(QCoreApplication::translate("TopList", "Cannot open file %1").arg(path));
 }
 
-[[noreturn]] void ThrowCannotCreate(const QString& path) {
-    throw FileCreateError(
-        QCoreApplication::translate("TopList", "Cannot create file %1").arg(path));
-}
-
 bool IsDecimalDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -194,7 +216,10 @@ bool IsDecimalDigit(QChar c) {
 
 QStringList DecodeTopList(const QByteArray& bytes) {
     QStringList lines;
-    ForEachLine(bytes, [&](QByteArrayView line) { lines.append(DecodeLine(line)); });
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        if (line.size() <= kMaxEntryBytes)
+            lines.append(DecodeLine(line));
+    });
     return lines;
 }
 
@@ -213,7 +238,7 @@ QByteArray EncodeTopList(const QStringList& lines) {
 
 QStringList LoadTopList(const QString& path) {
     const OutsideFileOpen file = OpenTopList(path);
-    if (!file.Ok() || !TakeReadersLock(file.file.Get()))
+    if (!file.Ok())
         ThrowCannotOpen(path);
     const TopListRead read = ReadTopList(file.file.Get());
     if (read.failure != OutsideFileFailure::None)
@@ -221,59 +246,69 @@ QStringList LoadTopList(const QString& path) {
     return read.lines;
 }
 
-std::optional<QStringList> TryAddTopListEntry(const QString& path, const QString& line,
-                                              const QDeadlineTimer& deadline) {
+TopListSave TryAddTopListEntry(const QString& path, const QString& line) {
     const QString file = FollowTrustedLinks(path);
     if (file.isEmpty())
-        ThrowCannotCreate(path);
-    // Saves of all running copies take turns; a save of this one waits for its turn without
-    // blocking its window, so it is tried again later while another holds a lock.
-    const auto busy = [&]() -> std::optional<QStringList> {
-        if (deadline.hasExpired())
-            ThrowCannotCreate(path);
-        return std::nullopt;
-    };
-    const FolderLock folderLock(QFileInfo(file).absolutePath());
-    if (folderLock.State() == LockState::Busy)
-        return busy();
-    if (folderLock.State() != LockState::Held)
-        ThrowCannotCreate(path);
-    // The file's own lock keeps readers out until the save is done; a file that cannot be
-    // read is never written over, as its entries would be lost.
+        return {TopListSaveOutcome::CannotCreate, {}};
+    // Nothing that is no list gets a lock file beside it: a trusted link may lead anywhere.
+    if (!IsFileOrMissing(file))
+        return {TopListSaveOutcome::CannotOpen, {}};
+    // Saves of all running copies take turns.
+    const WritersLock lock(file);
+    if (lock.State() == LockState::Busy)
+        return {TopListSaveOutcome::Busy, {}};
+    if (lock.State() != LockState::Held)
+        return {TopListSaveOutcome::CannotCreate, {}};
+    // A file that cannot be read is never written over, as its entries would be lost.
     const OutsideFileOpen old = OpenOutsideFile(file, OutsideFileLinks::Refuse);
     TopListRead now;
-    if (old.Ok()) {
-        const LockState fileLock = TryLockFile(old.file.Get(), FileLockKind::Exclusive);
-        if (fileLock == LockState::Busy)
-            return busy();
-        if (fileLock != LockState::Held)
-            ThrowCannotOpen(path);
+    if (old.Ok())
         now = ReadTopList(old.file.Get());
-    } else {
+    else
         now.failure = old.failure;
-    }
     if (now.failure != OutsideFileFailure::None && now.failure != OutsideFileFailure::Missing)
-        ThrowCannotOpen(path);
+        return {TopListSaveOutcome::CannotOpen, {}};
     QStringList& lines = now.lines;
     SortInListOrder(lines);
     lines.insert(SortedInsertIndex(lines, line), line);
     const QByteArray bytes = EncodeTopList(lines);
     // Nor is a file written that could not be read back.
     if (lines.size() > kMaxTopListEntries || bytes.size() > kMaxTopListBytes)
-        ThrowCannotCreate(path);
+        return {TopListSaveOutcome::CannotCreate, {}};
     RemoveSaveLeftovers(file);
-    if (!SaveFileWhole(file, bytes))
-        ThrowCannotCreate(path);
-    return lines;
+    if (!SaveFileWhole(file, bytes, kMaxTopListBytes))
+        return {TopListSaveOutcome::CannotCreate, {}};
+    return {TopListSaveOutcome::Saved, lines};
 }
 
-QStringList AddTopListEntry(const QString& path, const QString& line) {
-    const QDeadlineTimer deadline(kSaveLockWait);
+TopListSave AddTopListEntry(const QString& path, const QString& line,
+                            std::chrono::milliseconds wait, const std::atomic<bool>* stop) {
+    const QDeadlineTimer deadline(wait);
     for (;;) {
-        if (std::optional<QStringList> lines = TryAddTopListEntry(path, line, deadline))
-            return *lines;
+        if (stop && *stop)
+            return {TopListSaveOutcome::Busy, {}};
+        TopListSave save = TryAddTopListEntry(path, line);
+        if (save.outcome != TopListSaveOutcome::Busy)
+            return save;
+        // Held by another program for longer than a save takes.
+        if (deadline.hasExpired())
+            return {TopListSaveOutcome::CannotCreate, {}};
         std::this_thread::sleep_for(kLockRetry);
     }
+}
+
+QStringList SavedLinesOrThrow(const TopListSave& save, const QString& path) {
+    switch (save.outcome) {
+    case TopListSaveOutcome::Saved:
+        return save.lines;
+    case TopListSaveOutcome::CannotOpen:
+        ThrowCannotOpen(path);
+    case TopListSaveOutcome::Busy:
+    case TopListSaveOutcome::CannotCreate:
+        break;
+    }
+    throw FileCreateError(
+        QCoreApplication::translate("TopList", "Cannot create file %1").arg(path));
 }
 
 QString EntryLine(const QString& points, const QString& grade, const QString& name) {

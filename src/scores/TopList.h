@@ -5,16 +5,21 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <chrono>
-#include <optional>
-
-class QDeadlineTimer;
 
 // The high-score file Top.lst: Windows-1252 text, one entry a line, every line ending in CR LF,
 // no header and no byte-order mark. Its lines stand in the list order of platform/ListOrder.h.
 
+// The longest entry line: four digits of points, three blanks, four of grade, five blanks and
+// the longest name the name box takes (kMaxNameLength), one byte a character in the file. The
+// points (0..100) and the grade (2..400) always fit in four digits, so no saved entry is longer.
+constexpr qsizetype kMaxEntryBytes = 4095;
+
 // The lines of a file's bytes. A NUL byte ends the text; a line ends at CR LF, a lone CR or a
-// lone LF; an empty line is an empty entry; a break after the last line adds no entry.
+// lone LF; an empty line is an empty entry; a break after the last line adds no entry. A line
+// longer than kMaxEntryBytes is no entry and is left out, so the list never takes more than
+// a small multiple of the file, and no single line is ever laid out at great length.
 QStringList DecodeTopList(const QByteArray& bytes);
 
 // The file's bytes for `lines`: each line in Windows-1252 followed by CR LF. A character that
@@ -23,32 +28,48 @@ QByteArray EncodeTopList(const QStringList& lines);
 
 // The largest Top.lst that is read, far above any family's list (100,000 entries take about
 // 2.5 MB) and a bound on what a link to a device or a file of line breaks alone can take.
-// A larger file cannot be read, and a save that would make one fails.
+// A larger file cannot be read, and a save that would make one, even for the moment of a
+// save in place, fails.
 constexpr qint64 kMaxTopListBytes = 32 * 1024 * 1024;
 constexpr qsizetype kMaxTopListEntries = 500'000;
 
 // The lines of the file at `path`, in file order. The caller has checked that it exists.
-// A symbolic link is followed as FollowTrustedLinks says, and the read waits a moment for a
-// save of another running copy to end. Throws FileOpenError when it cannot be read: no regular
-// file, a link not followed, no permission, beyond the limits above, or held by another program.
+// A symbolic link is followed as FollowTrustedLinks says. Takes no lock; a save in place of
+// another running copy under way is waited for. Throws FileOpenError when it cannot be read:
+// no regular file, a link not followed, no permission, or beyond the limits above.
 QStringList LoadTopList(const QString& path);
 
-// A save waits this long for its turn before it fails.
-constexpr std::chrono::seconds kSaveLockWait{5};
+// How long a save waits for another running copy's save to end, and for the lock that it
+// holds. A save takes well under a second; a lock held longer is held by something else.
+constexpr std::chrono::seconds kSaveLockWait{10};
+
+enum class TopListSaveOutcome {
+    Saved,
+    Busy,         // another program holds the writers' lock: try again
+    CannotOpen,   // the file is there but cannot be read; it is left alone
+    CannotCreate, // it cannot be written, or is a link that is not followed
+};
+
+struct TopListSave {
+    TopListSaveOutcome outcome = TopListSaveOutcome::CannotCreate;
+    QStringList lines; // when saved: the lines then in the file, in list order
+};
 
 // Adds the entry `line` to the file at `path` as the file is now, whatever a running copy of
-// the program has added since this one read it, and gives the lines then in the file, in list
-// order. Saves of all copies take turns, and a save replaces the file in one step (see
-// SaveFileWhole). Gives nothing, and writes nothing, while another program holds the lock of
-// the file or its folder and `deadline` has not passed; once it has, it throws FileCreateError.
-// Throws FileOpenError, and writes nothing, when the file is there but cannot be read; throws
-// FileCreateError when it cannot be written, or is a link that is not followed.
-std::optional<QStringList> TryAddTopListEntry(const QString& path, const QString& line,
-                                              const QDeadlineTimer& deadline);
+// the program has added since this one read it. Saves of all copies take turns (see
+// WritersLock), and a save replaces the file in one step (see SaveFileWhole). Writes nothing
+// unless it is Saved.
+TopListSave TryAddTopListEntry(const QString& path, const QString& line);
 
-// TryAddTopListEntry, tried until it is done or kSaveLockWait has passed, for programs without
-// a window to keep answering.
-QStringList AddTopListEntry(const QString& path, const QString& line);
+// TryAddTopListEntry, tried again while it is Busy, for `wait` at most; then CannotCreate.
+// Once `stop` is set it tries no more and gives Busy. Waits: never call it on a window's thread.
+TopListSave AddTopListEntry(const QString& path, const QString& line,
+                            std::chrono::milliseconds wait = kSaveLockWait,
+                            const std::atomic<bool>* stop = nullptr);
+
+// The saved lines, or the error of a save that failed: FileOpenError ("Cannot open file" and
+// the path) or FileCreateError ("Cannot create file" and the path).
+QStringList SavedLinesOrThrow(const TopListSave& save, const QString& path);
 
 // The entry line of a result: the points (decimal text) padded with "0" to four characters,
 // three blanks, the grade padded likewise, five blanks, then the name as typed. Longer numbers
@@ -57,6 +78,7 @@ QString EntryLine(const QString& points, const QString& grade, const QString& na
 
 // Entry lines stay below 4096 bytes with their NUL, so a name holds at most this many characters.
 constexpr qsizetype kMaxNameLength = 4079;
+static_assert(kMaxEntryBytes == 4 + 3 + 4 + 5 + kMaxNameLength);
 
 // The typed name as it can be stored: without CR, LF and NUL, so the entry stays one line, and
 // cut to kMaxNameLength characters.

@@ -3,6 +3,8 @@
 #include "game/vend.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
+#include "platform/FileJob.h"
+#include "platform/MessageBoxes.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
 #include "scores/score.h"
@@ -12,12 +14,6 @@
 #include <QPushButton>
 
 TNavnForm* NavnForm = nullptr;
-
-namespace {
-
-constexpr std::chrono::milliseconds kSaveRetryInterval{20};
-
-} // namespace
 
 TNavnForm::TNavnForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowCloseButtonHint,
@@ -37,9 +33,6 @@ TNavnForm::TNavnForm(QWidget* parent)
     setTabOrder(Edit1, Button1);
 
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    m_saveRetry.setSingleShot(true);
-    m_saveRetry.setInterval(kSaveRetryInterval);
-    ConnectGuarded(&m_saveRetry, &QTimer::timeout, this, [this] { SaveEntry(); });
 }
 
 TNavnForm::~TNavnForm() {
@@ -63,27 +56,47 @@ void TNavnForm::Edit1Enter() {
 }
 
 void TNavnForm::Button1Click() {
-    // A save that waits for its turn is not started twice.
-    if (m_saveRetry.isActive())
+    // A save under way is not started twice.
+    if (m_saving)
         return;
     TGameState& state = Form1->GameState;
     state.PlayerName = CleanPlayerName(Edit1->text());
     m_entry = EntryLine(state.ScorePoints, state.ScoreGrade, state.PlayerName);
-    m_saveDeadline.setRemainingTime(kSaveLockWait);
     SaveEntry();
 }
 
 void TNavnForm::SaveEntry() {
     // The line joins the file as it is now, entries of another running copy included, and the
     // list shows that. A failed save adds the line nowhere, so pressing again after editing the
-    // name still gives one entry for the one result.
-    const std::optional<QStringList> lines =
-        TryAddTopListEntry(TopListPath(), m_entry, m_saveDeadline);
-    if (!lines) {
-        m_saveRetry.start();
+    // name still gives one entry for the one result. The save, and its wait for another
+    // copy's, run on a worker while the dialog keeps answering.
+    m_saving = true;
+    m_stopSave = std::make_shared<std::atomic<bool>>(false);
+    const int save = ++m_saveNumber;
+    StartFileJob(
+        this,
+        [dir = Form1->GameState.Folders.TopListDir, entry = m_entry, stop = m_stopSave] {
+            const QString path = TopListPathIn(dir);
+            return std::pair{path, AddTopListEntry(path, entry, kSaveLockWait, stop.get())};
+        },
+        [this, save](auto done) {
+            if (save == m_saveNumber)
+                RunGuarded([&] { SaveDone(done()); });
+        });
+}
+
+void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
+    const auto& [path, save] = done;
+    m_saving = false;
+    // What the family list cannot take goes to the player's own list.
+    if (save.outcome != TopListSaveOutcome::Saved && LeaveFamilyList()) {
+        SaveEntry();
         return;
     }
-    ScoreForm->ListBox1->LoadSorted(*lines);
+    const QStringList lines = SavedLinesOrThrow(save, path);
+    if (const QString notice = TakeOwnListNotice(); !notice.isEmpty())
+        ShowPlainMessage(notice);
+    ScoreForm->ListBox1->LoadSorted(lines);
     ScoreForm->show();
     ScoreForm->raise();
     ScoreForm->activateWindow();
@@ -91,7 +104,12 @@ void TNavnForm::SaveEntry() {
 }
 
 void TNavnForm::hideEvent(QHideEvent* event) {
-    // Closed by its close box while waiting: no entry.
-    m_saveRetry.stop();
+    // Closed by its close box during a save: the save stops before its next try, and its
+    // result is not shown.
+    if (m_saving) {
+        *m_stopSave = true;
+        ++m_saveNumber;
+        m_saving = false;
+    }
     ProgramDialog::hideEvent(event);
 }

@@ -2,8 +2,11 @@
 
 #include "platform/ProgramDialog.h"
 
-#include <QDeadlineTimer>
-#include <QTimer>
+#include "scores/TopList.h"
+
+#include <atomic>
+#include <memory>
+#include <utility>
 
 class QFrame;
 class QLabel;
@@ -26,19 +29,24 @@ public:
     void Edit1Enter();
     void Button1Click();
 
+    // A save of "Færdig" is under way.
+    bool Saving() const { return m_saving; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Tries to save the entry of the last "Færdig", again and again while another program
-    // holds the list's lock, so that the window goes on answering meanwhile.
+    // Saves the entry of the last "Færdig" on a worker, waiting there for another copy's save.
     void SaveEntry();
+    // The save's path and result, back on the window's thread.
+    void SaveDone(const std::pair<QString, TopListSave>& done);
 
     bool m_shownBefore = false;
-    QString m_entry;               // the line being saved
-    QDeadlineTimer m_saveDeadline; // when waiting for the lock ends
-    QTimer m_saveRetry;
+    QString m_entry;                               // the line being saved
+    bool m_saving = false;                         // a save is under way
+    int m_saveNumber = 0;                          // which save's result the dialog waits for
+    std::shared_ptr<std::atomic<bool>> m_stopSave; // set to stop the save under way
 };
 
 extern TNavnForm* NavnForm;

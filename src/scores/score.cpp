@@ -4,17 +4,37 @@
 #include "game/vend.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
+#include "platform/FileJob.h"
 #include "platform/PlatformErrors.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
 #include "series/SeriesFolders.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 TScoreForm* ScoreForm = nullptr;
+
+namespace {
+
+// The family list that the list in use stands in for, until the player has been told.
+QString g_familyListLeft;
+
+// The job that reads the list in the folder `dir`, for a worker.
+auto ReadListJob(const QString& dir) {
+    return [dir] {
+        const QString path = TopListPathIn(dir);
+        return QFileInfo::exists(path) ? LoadTopList(path) : QStringList();
+    };
+}
+
+} // namespace
 
 TScoreForm::TScoreForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowCloseButtonHint, tr("De bedste Kavoli'er"), QSize(318, 199)) {
@@ -51,12 +71,22 @@ bool TScoreForm::event(QEvent* event) {
 }
 
 void TScoreForm::FormActivate() {
-    try {
-        LoadScoreList();
-    } catch (const PlatformError&) {
-        m_loadFailed = true;
-        throw;
-    }
+    // Emptied first, so a file that cannot be read leaves an empty list; the file is read on a
+    // worker, and the list filled when it comes back, unless the window was closed meanwhile.
+    ListBox1->clear();
+    const int load = ++m_loadNumber;
+    StartFileJob(this, ReadListJob(Form1->GameState.Folders.TopListDir), [this, load](auto lines) {
+        if (load != m_loadNumber)
+            return;
+        RunGuarded([&] {
+            try {
+                ListBox1->LoadSorted(lines());
+            } catch (const PlatformError&) {
+                m_loadFailed = true;
+                throw;
+            }
+        });
+    });
 }
 
 void TScoreForm::BitBtn1Click() {
@@ -69,17 +99,61 @@ void TScoreForm::done(int result) {
 }
 
 void TScoreForm::FormClose() {
+    ++m_loadNumber;
     ListBox1->clear();
 }
 
 QString TopListPath() {
-    const QString& dir = Form1->GameState.Folders.TopListDir;
-    return dir + FindEntryIgnoringAsciiCase(dir, QStringLiteral("Top.lst"), EntryKind::File);
+    return TopListPathIn(Form1->GameState.Folders.TopListDir);
+}
+
+QString TopListPathIn(const QString& dir) {
+    const QString name = QStringLiteral("Top.lst");
+    // By its name first: a folder of many files is listed only when the list is not there
+    // under this spelling.
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(dir + name).constData(), &entry) == 0 && !S_ISDIR(entry.st_mode))
+        return dir + name;
+    return dir + FindEntryIgnoringAsciiCase(dir, name, EntryKind::File);
 }
 
 void LoadScoreList() {
     // Emptied first, so a file that cannot be read leaves an empty list.
     ScoreForm->ListBox1->clear();
-    const QString path = TopListPath();
-    ScoreForm->ListBox1->LoadSorted(QFileInfo::exists(path) ? LoadTopList(path) : QStringList());
+    ScoreForm->ListBox1->LoadSorted(WaitForFileJob([dir = Form1->GameState.Folders.TopListDir] {
+        const QString path = TopListPathIn(dir);
+        return QFileInfo::exists(path) ? LoadTopList(path) : QStringList();
+    }));
+}
+
+bool LeaveFamilyList() {
+    GameFolders& folders = Form1->GameState.Folders;
+    if (folders.FallbackTopListDir.isEmpty())
+        return false;
+    g_familyListLeft = folders.TopListDir + QStringLiteral("Top.lst");
+    folders.TopListDir = folders.FallbackTopListDir;
+    folders.FallbackTopListDir.clear();
+    return true;
+}
+
+void LoadListForResult() {
+    try {
+        LoadScoreList();
+    } catch (const FileOpenError&) {
+        if (!LeaveFamilyList())
+            throw;
+        LoadScoreList();
+    }
+}
+
+QString TakeOwnListNotice() {
+    if (g_familyListLeft.isEmpty())
+        return {};
+    const QString notice =
+        QCoreApplication::translate("TScoreForm",
+                                    "Familiens liste %1 kunne ikke bruges. Dit resultat er gemt "
+                                    "i din egen liste: %2")
+            .arg(g_familyListLeft, TopListPath());
+    g_familyListLeft.clear();
+    return notice;
 }

@@ -31,13 +31,29 @@ protected:
 
 private:
     bool m_loadFailed = false; // this showing's load failed and was reported
+    int m_loadNumber = 0;      // which load's lines the list waits for
 };
 
 extern TScoreForm* ScoreForm;
 
-// The high-score file beside the program.
+// The high-score file in use, and the one in the folder `dir`: "Top.lst", or where that is not
+// there, an entry of that name in another letter case. Looks in the folder: not on a window's
+// thread for TopListPathIn.
 QString TopListPath();
+QString TopListPathIn(const QString& dir);
 
 // Empties the list and fills it from the high-score file, if there is one. Throws FileOpenError
 // when the file is there but cannot be read, and the list stays empty.
 void LoadScoreList();
+
+// Leaves the family list, which cannot take a result, for the player's own, for the rest of the
+// run, so that the list window shows the list the result went into. False where there is no
+// other list to go to.
+bool LeaveFamilyList();
+
+// LoadScoreList for a finished game: where the family list cannot be read, the player's own.
+void LoadListForResult();
+
+// Once a result is saved: what tells the player that it went to their own list, and where,
+// because the family list could not take it; empty when it went where it should.
+QString TakeOwnListNotice();

@@ -46,6 +46,7 @@ rm -rf "$family"
 # As the package's postinst makes it.
 install -d -o root -g games -m 2775 "$family"
 install -o root -g games -m 0664 /dev/null "$family/Top.lst"
+install -o root -g games -m 0660 /dev/null "$family/.Top.lst.lock"
 
 root=$work/root
 cmake --install "$build" --prefix "$root/usr" >"$work/install.log" 2>&1 ||

@@ -52,6 +52,9 @@ TEST_P(FolderDecision, decidesFromWhereTheDataLiesBesideTheProgram) {
     EXPECT_EQ(folders.Installed, c.installed);
     EXPECT_EQ(folders.ProgramDir, Prefix() + "games/");
     EXPECT_EQ(folders.TopListDir, Prefix() + c.topListDir);
+    const bool family = QString(c.topListDir) == "familie/";
+    EXPECT_EQ(folders.FallbackTopListDir,
+              family ? Prefix() + "home/.local/share/kavoli/" : QString());
     if (c.installed) {
         EXPECT_EQ(folders.DataDir, Prefix() + "share/kavoli/");
         EXPECT_EQ(folders.OwnDir, Prefix() + "home/.local/share/kavoli/");
@@ -77,10 +80,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  Family::WithList, true, "familie/"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-// Whoever may not write the family list keeps a list of their own: shown with a list that no
-// one may write, which only holds where the test does not run as root (root may write anyway):
-// the tests run it again under an ordinary account.
-TEST(FamilyList, readOnlyListLeavesThePlayerTheirOwn) {
+// Who may write neither the family folder nor its list is no member and keeps a list of their
+// own; a member whose list was made read-only for them keeps the family list, with their own
+// for a result that it cannot take. Read-only files hold only where the test does not run as
+// root (root may write anyway): the tests run it again under an ordinary account.
+struct MembershipCase {
+    const char* name;
+    bool folderWritable;
+    const char* topListDir;
+    const char* fallbackDir;
+};
+
+void PrintTo(const MembershipCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FamilyList : public testing::TestWithParam<MembershipCase> {};
+
+TEST_P(FamilyList, readOnlyListKeepsAMemberWithTheirOwnToFallBackOn) {
+    const MembershipCase& c = GetParam();
     QTemporaryDir prefix;
     const QString dir = prefix.path() + u'/';
     ASSERT_TRUE(QDir().mkpath(dir + "games") && QDir().mkpath(dir + "share/kavoli") &&
@@ -88,9 +106,56 @@ TEST(FamilyList, readOnlyListLeavesThePlayerTheirOwn) {
     QFile list(dir + "familie/Top.lst");
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     ASSERT_TRUE(list.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    if (QFile(list.fileName()).open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "this account may write a read-only file";
+    if (!c.folderWritable) {
+        ASSERT_TRUE(QFile::setPermissions(dir + "familie", QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const bool rootMayWrite = QFile(list.fileName()).open(QIODevice::WriteOnly);
     const GameFolders folders =
         DecideGameFolders(dir + "games/", {"../share/kavoli", dir + "data", dir + "familie"});
-    EXPECT_EQ(folders.TopListDir, dir + "data/kavoli/");
+    QFile::setPermissions(dir + "familie", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (rootMayWrite)
+        GTEST_SKIP() << "this account may write a read-only file";
+    EXPECT_EQ(folders.TopListDir, dir + c.topListDir);
+    EXPECT_EQ(folders.FallbackTopListDir, *c.fallbackDir ? dir + c.fallbackDir : QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Accounts, FamilyList,
+                         testing::Values(MembershipCase{"member", true, "familie/", "data/kavoli/"},
+                                         MembershipCase{"outsider", false, "data/kavoli/", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The player's data folder by the XDG Base Directory rules.
+struct DataHomeCase {
+    const char* name;
+    const char* xdgDataHome;
+    const char* home;
+    const char* accountHome;
+    const char* dataHome;
+};
+
+void PrintTo(const DataHomeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DataHome : public testing::TestWithParam<DataHomeCase> {};
+
+TEST_P(DataHome, followsTheXdgRules) {
+    const DataHomeCase& c = GetParam();
+    EXPECT_EQ(PlayerDataHome(c.xdgDataHome, c.home, c.accountHome), QString(c.dataHome));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DataHome,
+    testing::Values(
+        DataHomeCase{"xdg_data_home", "/data/anna", "/home/anna", "/home/a", "/data/anna"},
+        DataHomeCase{"unset_xdg_data_home", "", "/home/anna", "/home/a", "/home/anna/.local/share"},
+        DataHomeCase{"relative_xdg_data_home_is_ignored", "rel", "/home/anna", "/home/a",
+                     "/home/anna/.local/share"},
+        DataHomeCase{"dot_relative_xdg_data_home", "./data", "/home/anna", "/home/a",
+                     "/home/anna/.local/share"},
+        DataHomeCase{"no_home_takes_the_accounts", "", "", "/home/a", "/home/a/.local/share"},
+        DataHomeCase{"relative_home_takes_the_accounts", "", "anna", "/home/a",
+                     "/home/a/.local/share"},
+        DataHomeCase{"trailing_slashes", "/data/anna/", "/home/anna", "/home/a", "/data/anna"},
+        DataHomeCase{"no_home_at_all", "", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });

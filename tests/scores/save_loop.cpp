@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     try {
         do {
             const qsizetype count = QFileInfo::exists(path) ? LoadTopList(path).size() : 0;
-            AddTopListEntry(path, CrashTestEntry(count));
+            SavedLinesOrThrow(AddTopListEntry(path, CrashTestEntry(count)), path);
         } while (!once);
         return 0;
     } catch (const PlatformError& error) {

@@ -112,6 +112,8 @@ public:
     QStringList Entries() const {
         return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
+    // The entries besides the list and its writers' lock: what a save under way leaves.
+    qsizetype Temporaries() const { return Entries().size() - 1 - (m_readOnly ? 0 : 1); }
 
 private:
     static QByteArray Name(const QString& path) { return QFile::encodeName(path); }
@@ -195,7 +197,7 @@ TEST_P(SaveCrash, killedSaveLeavesTheOldOrTheNewListByteForByte) {
             ASSERT_EQ(bytes, text) << "kill " << kill << ", seed " << seed;
         }
         entries = now;
-        if (folder.Entries().size() > 1 || bytes != text)
+        if (folder.Temporaries() > 0 || bytes != text)
             ++killsWithinASave;
         if (bytes != content)
             ++killsWhileCopying;
@@ -212,7 +214,10 @@ TEST_P(SaveCrash, killedSaveLeavesTheOldOrTheNewListByteForByte) {
     ASSERT_EQ(::waitpid(last, &status, 0), last);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadFile(folder.TopList()), complete.WithEntries(entries + 1));
-    EXPECT_EQ(folder.Entries(), QStringList{"Top.lst"});
+    // Where the folder forbids new files, the list itself is the writers' lock.
+    const QStringList expected =
+        c.readOnlyFolder ? QStringList{"Top.lst"} : QStringList{".Top.lst.lock", "Top.lst"};
+    EXPECT_EQ(folder.Entries(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SaveCrash,

@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cctype>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <sched.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -93,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"empty lines are entries", "\r\n\r\nA\r\n\r\n"s, {"", "", "A", ""}},
         DecodeCase{"NUL in the middle ends the text", "A\r\nB\0C\r\nD\r\n"s, {"A", "B"}},
         DecodeCase{"NUL first", "\0A\r\n"s, {}},
+        DecodeCase{"the longest entry is one",
+                   std::string(4095, 'x') + "\r\nA"s,
+                   {QString(4095, u'x'), "A"}},
+        DecodeCase{
+            "a longer line is none", "A\r\n"s + std::string(4096, 'x') + "\r\nB"s, {"A", "B"}},
         DecodeCase{"blanks kept", "  0037   x  \r\n"s, {"  0037   x  "}},
         DecodeCase{
             "Danish letters", "\xe6\xf8\xe5\xc6\xd8\xc5\r\n"s, {QString::fromUtf8("æøåÆØÅ")}},
@@ -491,6 +499,14 @@ std::string Describe(const QString& path) {
            "." + std::to_string(status.st_mtim.tv_nsec);
 }
 
+// AddTopListEntry, with its failures as the program's errors.
+QStringList AddEntry(const QString& path, const QString& line) {
+    return SavedLinesOrThrow(AddTopListEntry(path, line), path);
+}
+
+// What a folder holds after a save: the list and its writers' lock.
+const QStringList kListAndLock{".Top.lst.lock", "Top.lst"};
+
 } // namespace
 
 class TopListFile : public testing::Test {
@@ -522,28 +538,28 @@ private:
 
 TEST_F(TopListFile, firstEntryCreatesTheFileWithTheUmasksPermissions) {
     const mode_t oldMask = ::umask(027);
-    const QStringList lines = AddTopListEntry(TopList(), kNew);
+    const QStringList lines = AddEntry(TopList(), kNew);
     ::umask(oldMask);
     EXPECT_EQ(lines, QStringList{kNew});
     EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew}));
     EXPECT_EQ(QFile::permissions(TopList()), QFile::ReadOwner | QFile::WriteOwner |
                                                  QFile::ReadUser | QFile::WriteUser |
                                                  QFile::ReadGroup);
-    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+    EXPECT_EQ(FolderEntries(), kListAndLock);
 }
 
 TEST_F(TopListFile, entryJoinsTheFileAsItIsNowInListOrder) {
     // Out of order, with an empty line and lone line breaks, as a hand edit may leave it.
     ASSERT_TRUE(WriteFile(TopList(), (kBo + "\n\r" + kAnna + "\r").toLatin1()));
     const QStringList expected{"", kNew, kAnna, kBo};
-    EXPECT_EQ(AddTopListEntry(TopList(), kNew), expected);
+    EXPECT_EQ(AddEntry(TopList(), kNew), expected);
     EXPECT_EQ(ReadBytes(TopList()), FileBytes(expected));
-    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+    EXPECT_EQ(FolderEntries(), kListAndLock);
 }
 
 TEST_F(TopListFile, equalEntriesStayTwo) {
-    AddTopListEntry(TopList(), kAnna);
-    EXPECT_EQ(AddTopListEntry(TopList(), kAnna), (QStringList{kAnna, kAnna}));
+    AddEntry(TopList(), kAnna);
+    EXPECT_EQ(AddEntry(TopList(), kAnna), (QStringList{kAnna, kAnna}));
     EXPECT_EQ(LoadTopList(TopList()), (QStringList{kAnna, kAnna}));
 }
 
@@ -551,10 +567,10 @@ TEST_F(TopListFile, savesThroughALinkAndKeepsIt) {
     ASSERT_TRUE(QDir(Path({})).mkdir("lists"));
     ASSERT_TRUE(WriteFile(Path("lists/Top.lst"), FileBytes({kAnna})));
     ASSERT_TRUE(LinkTo("lists/Top.lst")(TopList()));
-    AddTopListEntry(TopList(), kNew);
+    AddEntry(TopList(), kNew);
     EXPECT_TRUE(QFileInfo(TopList()).isSymLink());
     EXPECT_EQ(ReadBytes(Path("lists/Top.lst")), FileBytes({kNew, kAnna}));
-    EXPECT_EQ(FolderEntries("lists"), QStringList{"Top.lst"});
+    EXPECT_EQ(FolderEntries("lists"), kListAndLock);
 }
 
 TEST_F(TopListFile, fileAtTheSizeLimitIsRead) {
@@ -563,11 +579,11 @@ TEST_F(TopListFile, fileAtTheSizeLimitIsRead) {
 }
 
 // A save in place cut off early leaves the start of the new list behind a NUL; the old list
-// before it is read and saved again, however near the size limit.
-TEST_F(TopListFile, whatFollowsANulDoesNotCountTowardsTheSizeLimit) {
-    ASSERT_TRUE(LargeFile(FileBytes({kAnna}) + '\0', 2 * kMaxTopListBytes)(TopList()));
+// before it is read and saved again, up to the size limit.
+TEST_F(TopListFile, whatFollowsANulIsNoPartOfTheList) {
+    ASSERT_TRUE(LargeFile(FileBytes({kAnna}) + '\0', kMaxTopListBytes)(TopList()));
     EXPECT_EQ(LoadTopList(TopList()), QStringList{kAnna});
-    AddTopListEntry(TopList(), kNew);
+    AddEntry(TopList(), kNew);
     EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew, kAnna}));
 }
 
@@ -576,10 +592,10 @@ TEST_F(TopListFile, fileAtTheEntryLimitIsReadButTakesNoMore) {
     ASSERT_TRUE(WriteFile(TopList(), full));
     EXPECT_EQ(LoadTopList(TopList()).size(), kMaxTopListEntries);
     const QString path = TopList();
-    EXPECT_EQ(MessageOf<FileCreateError>([&] { AddTopListEntry(path, kNew); }),
+    EXPECT_EQ(MessageOf<FileCreateError>([&] { AddEntry(path, kNew); }),
               "Cannot create file " + path);
     EXPECT_EQ(ReadBytes(path), full);
-    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+    EXPECT_EQ(FolderEntries(), kListAndLock);
 }
 
 // Entries named Top.lst that are no readable list: reading them never waits and never takes
@@ -609,10 +625,12 @@ TEST_P(HostileTopList, loadCannotOpenIt) {
 TEST_P(HostileTopList, saveCannotOpenItAndLeavesItAlone) {
     const QString path = TopList();
     const std::string before = Describe(path);
-    EXPECT_EQ(MessageOf<FileOpenError>([&] { AddTopListEntry(path, kNew); }),
-              "Cannot open file " + path);
+    EXPECT_EQ(MessageOf<FileOpenError>([&] { AddEntry(path, kNew); }), "Cannot open file " + path);
     EXPECT_EQ(Describe(path), before);
-    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+    // No temporary file stays; the writers' lock may, beside a regular file.
+    QStringList entries = FolderEntries();
+    entries.removeAll(".Top.lst.lock");
+    EXPECT_EQ(entries, QStringList{"Top.lst"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -621,9 +639,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"link to dev zero", LinkTo("/dev/zero")},
                     HostileCase{"one byte over the size limit",
                                 RegularFile(QByteArray(kMaxTopListBytes + 1, 'x'))},
-                    HostileCase{
-                        "larger than any save leaves it",
-                        LargeFile(FileBytes({kAnna}), SavedFileBytes(kMaxTopListBytes) + 1)},
+                    HostileCase{"a NUL and more bytes than the size limit",
+                                LargeFile(FileBytes({kAnna}) + '\0', kMaxTopListBytes + 1)},
                     HostileCase{"one entry over the limit",
                                 RegularFile(QByteArray(kMaxTopListEntries + 1, '\n'))}),
     [](const auto& info) { return CaseName(info); });
@@ -643,7 +660,7 @@ TEST_P(UncreatableFile, saveThrowsWithThePath) {
     ASSERT_TRUE(WriteFile(Path("plain file"), "x"));
     ASSERT_TRUE(LinkTo("missing/Top.lst")(Path("dangling")));
     const QString path = Path(GetParam().relativePath);
-    EXPECT_EQ(MessageOf<FileCreateError>([&] { AddTopListEntry(path, kNew); }),
+    EXPECT_EQ(MessageOf<FileCreateError>([&] { AddEntry(path, kNew); }),
               "Cannot create file " + path);
     EXPECT_EQ(ReadBytes(Path("plain file")), QByteArray("x"));
     EXPECT_EQ(FolderEntries(), (QStringList{"dangling", "plain file"}));
@@ -689,14 +706,14 @@ TEST_F(TopListFile, writeFailingPartWayLeavesTheOldFileIntact) {
     {
         const FileSizeLimit limit(100);
         try {
-            AddTopListEntry(path, EntryLine("37", "200", longName));
+            AddEntry(path, EntryLine("37", "200", longName));
         } catch (const FileCreateError& error) {
             message = error.Message();
         }
     }
     EXPECT_EQ(message, "Cannot create file " + path);
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+    EXPECT_EQ(FolderEntries(), kListAndLock);
 }
 
 // What a killed save leaves beside Top.lst, and whether the next save removes it.
@@ -717,7 +734,7 @@ TEST_P(SaveLeftovers, onlyOurOwnTemporaryFilesAreRemoved) {
     const LeftoverCase& c = GetParam();
     ASSERT_TRUE(WriteFile(Path("target"), "x"));
     ASSERT_TRUE(c.make(Path(c.entry)));
-    AddTopListEntry(TopList(), kNew);
+    AddEntry(TopList(), kNew);
     EXPECT_EQ(Describe(Path(c.entry)) == "missing", c.removed);
     EXPECT_EQ(ReadBytes(Path("target")), QByteArray("x"));
     EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew}));
@@ -758,7 +775,7 @@ TEST_F(TopListFile, twoRunningCopiesKeepEveryEntry) {
         if (pid == 0) {
             try {
                 for (const QString& line : own)
-                    AddTopListEntry(TopList(), line);
+                    AddEntry(TopList(), line);
             } catch (...) {
                 ::_exit(1);
             }
@@ -773,7 +790,7 @@ TEST_F(TopListFile, twoRunningCopiesKeepEveryEntry) {
     }
     SortInListOrder(expected);
     EXPECT_EQ(LoadTopList(TopList()), expected);
-    EXPECT_EQ(FolderEntries(), QStringList{"Top.lst"});
+    EXPECT_EQ(FolderEntries(), kListAndLock);
 }
 
 // Saves by players of a family computer, each with an account of their own. These run in
@@ -790,6 +807,7 @@ struct Account {
 constexpr gid_t kFamilyGroup = 65530;
 const Account kPlayerA{65534, 65534, {kFamilyGroup}};
 const Account kPlayerB{65533, 65533, {kFamilyGroup}};
+const Account kOutsider{65532, 65532, {}};
 
 enum Outcome : int { Done = 0, CannotCreate, CannotOpen, OtherFailure, NoAccount = 77 };
 
@@ -820,7 +838,7 @@ Outcome RunAs(const Account& account, const std::function<void()>& action) {
 }
 
 Outcome SaveAs(const Account& account, const QString& path, const QString& line) {
-    return RunAs(account, [&] { AddTopListEntry(path, line); });
+    return RunAs(account, [&] { AddEntry(path, line); });
 }
 
 Outcome LoadAs(const Account& account, const QString& path) {
@@ -877,12 +895,12 @@ TEST_F(PlayerAccounts, groupSharedFileKeepsGroupAndModeForTheNextPlayer) {
     EXPECT_EQ(StatusOf(Shared()).st_mode & 07777, 0664u);
     EXPECT_EQ(SaveAs(kPlayerA, Shared(), kBo), Done);
     EXPECT_EQ(ReadBytes(Shared()), FileBytes({kNew, kAnna, kBo}));
-    EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
+    EXPECT_EQ(FolderEntries("game"), kListAndLock);
 }
 
 TEST_F(PlayerAccounts, replaceByRootKeepsOwnerGroupAndMode) {
     ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0660));
-    AddTopListEntry(Shared(), kNew);
+    AddEntry(Shared(), kNew);
     const struct stat status = StatusOf(Shared());
     EXPECT_EQ(status.st_uid, kPlayerA.uid);
     EXPECT_EQ(status.st_gid, kFamilyGroup);
@@ -911,6 +929,89 @@ TEST_F(PlayerAccounts, anotherAccountsTemporaryFileIsKept) {
     ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
     EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Done);
     EXPECT_EQ(ReadBytes(leftover), QByteArray("half"));
+}
+
+namespace {
+
+// Takes every lock that `account` can take on the folder and everything in it: flock,
+// exclusive where it may, else shared, and a POSIX read lock on each file it can open. Holds
+// them in a child process until the object goes.
+class LocksHeldBy {
+public:
+    LocksHeldBy(const Account& account, const QString& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_release) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(m_release[1]);
+            if (::setgroups(account.groups.size(), account.groups.data()) != 0 ||
+                ::setgid(account.gid) != 0 || ::setuid(account.uid) != 0)
+                ::_exit(NoAccount);
+            QStringList paths{folder};
+            for (const QString& entry : QDir(folder).entryList(
+                     QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                paths.append(folder + u'/' + entry);
+            int held = 0;
+            for (const QString& path : paths) {
+                const int fd = ::open(Name(path).constData(), O_RDONLY | O_NONBLOCK);
+                if (fd < 0)
+                    continue;
+                if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || ::flock(fd, LOCK_SH | LOCK_NB) == 0)
+                    ++held;
+                struct flock readLock {};
+                readLock.l_type = F_RDLCK;
+                readLock.l_whence = SEEK_SET;
+                ::fcntl(fd, F_SETLK, &readLock);
+            }
+            const char count = static_cast<char>(held);
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], &count, 1);
+            char done = 0;
+            [[maybe_unused]] const ssize_t got = ::read(m_release[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_release[0]);
+        char count = 0;
+        if (::read(ready[0], &count, 1) == 1)
+            m_held = count;
+        ::close(ready[0]);
+    }
+    ~LocksHeldBy() {
+        ::close(m_release[1]);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    LocksHeldBy(const LocksHeldBy&) = delete;
+    LocksHeldBy& operator=(const LocksHeldBy&) = delete;
+
+    int Held() const { return m_held; }
+
+private:
+    pid_t m_pid = -1;
+    int m_release[2]{-1, -1};
+    int m_held = 0;
+};
+
+} // namespace
+
+// An account outside the family can read the family list, and so lock whatever it can open;
+// none of it keeps a member from reading the list or saving a result, at once.
+TEST_F(PlayerAccounts, outsiderHoldingEveryLockItCanTakeBlocksNoMember) {
+    ASSERT_TRUE(SetOwner(Shared(), 0, kFamilyGroup, 0664));
+    ASSERT_TRUE(WriteFile(Path("game/.Top.lst.lock"), {}));
+    ASSERT_TRUE(SetOwner(Path("game/.Top.lst.lock"), 0, kFamilyGroup, 0660));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 02775));
+    const LocksHeldBy outsider(kOutsider, Path("game"));
+    ASSERT_EQ(outsider.Held(), 2) << "the outsider should lock the folder and the list";
+
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(LoadAs(kPlayerA, Shared()), Done);
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Done);
+    EXPECT_LT(took.elapsed(), 1000) << "a member waited for the outsider's locks";
+    EXPECT_EQ(ReadBytes(Shared()), FileBytes({kNew, kAnna}));
 }
 
 // Top.lst as a symbolic link in a group-shared folder, to a private file of player A outside
@@ -946,7 +1047,9 @@ TEST_P(TopListLink, isFollowedOnlyWhereThePlayerOrTheFoldersOwnerMadeIt) {
     EXPECT_EQ(ReadBytes(notes), c.save == Done ? FileBytes({kNew, kAnna}) : FileBytes({kAnna}));
     EXPECT_TRUE(QFileInfo(Shared()).isSymLink());
     EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
-    EXPECT_EQ(FolderEntries("private"), QStringList{"notes.txt"});
+    const QStringList privateEntries =
+        c.save == Done ? QStringList{".notes.txt.lock", "notes.txt"} : QStringList{"notes.txt"};
+    EXPECT_EQ(FolderEntries("private"), privateEntries);
 }
 
 INSTANTIATE_TEST_SUITE_P(

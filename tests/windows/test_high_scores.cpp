@@ -1,6 +1,7 @@
 #include "windows/WindowTestKit.h"
 
 #include "game/vend.h"
+#include "platform/GameFolders.h"
 #include "platform/SortedListBox.h"
 #include "scores/navn.h"
 #include "scores/score.h"
@@ -29,11 +30,15 @@ QByteArray TopListBytes(const TestProgramFolder& folder) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-ModalAnswers::Answer EnterName(const QString& name) {
-    return [name](QWidget* modal) {
+// Types the name and presses Enter; then, unless told not to, waits until the save that this
+// starts on a worker has come back and done what follows it.
+ModalAnswers::Answer EnterName(const QString& name, bool waitForTheSave = true) {
+    return [name, waitForTheSave](QWidget* modal) {
         QCOMPARE(modal, NavnForm);
         NavnForm->Edit1->setText(name);
         QTest::keyClick(NavnForm->Edit1, Qt::Key_Return);
+        if (waitForTheSave)
+            QTRY_VERIFY_WITH_TIMEOUT(!NavnForm->Saving(), 20000);
     };
 }
 
@@ -59,18 +64,18 @@ bool PutUnusableTopList(TestProgramFolder& folder, const QString& how) {
     return true;
 }
 
-// Another program that holds the lock of a folder, as `flock <folder> sleep 60` does, until it
+// Another program that holds the lock of a file, as `flock <file> sleep 60` does, until it
 // is let go.
-class FolderLockHolder {
+class LockHolder {
 public:
-    explicit FolderLockHolder(const QString& folder) {
+    explicit LockHolder(const QString& file) {
         int held[2];
         if (::pipe(held) != 0 || ::pipe(m_letGo) != 0)
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(m_letGo[1]);
-            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CREAT, 0600);
             char byte = 0;
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(held[1], "!", 1) != 1 ||
                 ::read(m_letGo[0], &byte, 1) < 0)
@@ -82,7 +87,7 @@ public:
         ::close(held[0]);
         ::close(held[1]);
     }
-    ~FolderLockHolder() { LetGo(); }
+    ~LockHolder() { LetGo(); }
 
     bool Held() const { return m_held; }
     void LetGo() {
@@ -130,6 +135,8 @@ private slots:
     void saveKeepsTheEntryAnotherCopyAddedMeanwhile();
     void saveWaitsForAnotherProgramsLockWithoutFreezing();
     void openListReloadsOnEachActivationAndAfterAFailureOnceHidden();
+    void unusableFamilyListSendsTheResultToTheOwnListWithAWord_data();
+    void unusableFamilyListSendsTheResultToTheOwnListWithAWord();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -253,6 +260,7 @@ void TestHighScores::secondResultOffersThePreviousName() {
     m_game->answers.Then(CloseMessage()).Then([&](QWidget*) {
         offered = NavnForm->Edit1->text();
         QTest::mouseClick(NavnForm->Button1, Qt::LeftButton);
+        QTRY_VERIFY(!NavnForm->Saving());
     });
     FinishGameAt(20);
     QCOMPARE(offered, QStringLiteral("Anna"));
@@ -287,6 +295,8 @@ void TestHighScores::toolBarShowsTheListModallyAndPausesTheClock() {
         QCOMPARE(list, ScoreForm);
         QVERIFY(!Form1->Timer2->isActive());
         QVERIFY(!Form1->BitBtn13->isEnabled());
+        // Read on a worker, the list fills when it comes back.
+        QTRY_VERIFY(ScoreForm->ListBox1->count() > 0);
         shown = ScoreForm->ListBox1->Lines();
         QTest::keyClick(ScoreForm->ListBox1, Qt::Key_Return);
     });
@@ -383,24 +393,24 @@ void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
     QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
 }
 
-// While another program holds the folder's lock, "Færdig" returns at once and the window goes
-// on answering; the save waits for its turn, and fails after a few seconds with the dialog
-// still open, so that "Færdig" can be pressed again.
+// While another copy of the program holds the writers' lock, "Færdig" returns at once and the
+// window goes on answering; the save waits for its turn, and fails after a few seconds with the
+// dialog still open, so that "Færdig" can be pressed again.
 void TestHighScores::saveWaitsForAnotherProgramsLockWithoutFreezing() {
-    FolderLockHolder holder(m_game->folder.Dir());
+    LockHolder holder(m_game->folder.Dir() + ".Top.lst.lock");
     QVERIFY(holder.Held());
     QString error;
     bool returnedBeforeTheSave = false;
     bool openAfterError = false;
     m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
         m_game->answers.Then(CloseMessage(&error));
-        EnterName("Bo")(dialog);
+        EnterName("Bo", false)(dialog);
         returnedBeforeTheSave = error.isEmpty() && dialog->isVisible() &&
                                 !QFile::exists(m_game->folder.Dir() + "Top.lst");
-        QTRY_VERIFY_WITH_TIMEOUT(!error.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!error.isEmpty(), 15000);
         openAfterError = dialog->isVisible();
         // Pressed again, the save waits until the lock is let go, then saves.
-        EnterName("Bo")(dialog);
+        EnterName("Bo", false)(dialog);
         QTest::qWait(100);
         QVERIFY(dialog->isVisible());
         holder.LetGo();
@@ -426,12 +436,12 @@ void TestHighScores::openListReloadsOnEachActivationAndAfterAFailureOnceHidden()
     m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n");
     ScoreForm->show();
     activate(ScoreForm);
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0040   0100     A"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0040   0100     A"});
 
     m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n0050   0100     B\r\n");
     activate(Form1);
     activate(ScoreForm);
-    QCOMPARE(ScoreForm->ListBox1->Lines(), (QStringList{"0040   0100     A", "0050   0100     B"}));
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), (QStringList{"0040   0100     A", "0050   0100     B"}));
 
     QVERIFY(QFile::remove(path));
     m_game->folder.AddFolder("Top.lst");
@@ -440,16 +450,82 @@ void TestHighScores::openListReloadsOnEachActivationAndAfterAFailureOnceHidden()
     activate(Form1);
     ScoreForm->activateWindow();
     m_game->WaitUntilSettled();
-    QCOMPARE(error, QStringLiteral("Cannot open file %1.").arg(path));
+    QTRY_COMPARE(error, QStringLiteral("Cannot open file %1.").arg(path));
     activate(ScoreForm);
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList());
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList());
 
     ScoreForm->close();
     QVERIFY(QDir(m_game->folder.Dir()).rmdir("Top.lst"));
     m_game->folder.AddFile("Top.lst", "0030   0100     C\r\n");
     ScoreForm->show();
     activate(ScoreForm);
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     C"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     C"});
+    ScoreForm->close();
+}
+
+namespace {
+
+// Makes the family list `list`, in the family folder `familyDir`, unusable for this account:
+// false where that cannot be made here (root may write and read any file; only root can
+// give a link to another account).
+bool PutUnusableFamilyList(const QString& familyDir, const QString& list, const QString& how) {
+    const QByteArray path = QFile::encodeName(list);
+    const bool root = ::geteuid() == 0;
+    QFile file(list);
+    if (how == "folder")
+        return QDir().mkdir(list);
+    if (how == "FIFO")
+        return ::mkfifo(path.constData(), 0644) == 0;
+    if (how == "over the size limit")
+        return file.open(QIODevice::WriteOnly) && file.resize(32 * 1024 * 1024 + 1);
+    if (how == "another account's link") {
+        // In a folder of a third account: neither the player nor the folder's owner made it.
+        return root && ::symlink("/etc/hostname", path.constData()) == 0 &&
+               ::lchown(path.constData(), 65534, 65534) == 0 &&
+               ::chown(QFile::encodeName(familyDir).constData(), 65533, 0) == 0;
+    }
+    if (!file.open(QIODevice::WriteOnly) || file.write("0040   0100     A\r\n") < 0)
+        return false;
+    file.close();
+    if (how == "not writable")
+        return !root && QFile::setPermissions(list, QFile::ReadOwner | QFile::ReadOther);
+    return !root && QFile::setPermissions(list, QFile::WriteOwner); // "not readable"
+}
+
+} // namespace
+
+// A family list that cannot take a result: the result goes into the player's own list, the
+// player is told where, and the list window shows that list.
+void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"folder", "FIFO", "over the size limit", "another account's link",
+                            "not writable", "not readable"})
+        QTest::newRow(how) << QString(how);
+}
+
+void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord() {
+    QFETCH(QString, how);
+    m_game->folder.AddFolder("familie");
+    m_game->folder.AddFolder("own");
+    const QString familyDir = m_game->folder.Dir() + "familie/";
+    const QString ownDir = m_game->folder.Dir() + "own/";
+    GameFolders& folders = Form1->GameState.Folders;
+    folders.TopListDir = familyDir;
+    folders.FallbackTopListDir = ownDir;
+    if (!PutUnusableFamilyList(familyDir, familyDir + "Top.lst", how))
+        QSKIP("cannot be made under this account");
+    QString notice;
+    m_game->answers.Then(CloseMessage()).Then(EnterName("Bo")).Then(CloseMessage(&notice));
+    FinishGameAt(20);
+    QFile own(ownDir + "Top.lst");
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("0020   0100     Bo\r\n"));
+    QCOMPARE(notice, QStringLiteral("Familiens liste %1Top.lst kunne ikke bruges. Dit resultat er "
+                                    "gemt i din egen liste: %2Top.lst")
+                         .arg(familyDir, ownDir));
+    QTRY_VERIFY(ScoreForm->isVisible());
+    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
+    QCOMPARE(folders.TopListDir, ownDir);
     ScoreForm->close();
 }
 

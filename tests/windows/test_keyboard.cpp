@@ -144,6 +144,8 @@ void TestKeyboard::aWholeGameByKeysOnly() {
         QCOMPARE(nameDialog, NavnForm);
         QTest::keyClicks(NavnForm->Edit1, QStringLiteral("Ida"));
         QTest::keyClick(NavnForm->Edit1, Qt::Key_Return);
+        // The save runs on a worker; the dialog closes when it is done.
+        QTRY_VERIFY(!NavnForm->Saving());
     });
     for (int picture = 1; picture <= 12; ++picture) {
         const auto [first, second] = CardsOfPicture(picture);

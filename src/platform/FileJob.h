@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// File work that may wait (a file, a lock, a folder of many entries) runs on a worker thread,
+// so that no window's thread ever waits for it. A job takes copies of what it needs and
+// touches no widget; its result comes back to the window's thread by a signal.
+
+namespace file_job_detail {
+
+// A job's result, or what it threw, carried back to the window's thread.
+template <class Result> struct Outcome {
+    std::optional<Result> result;
+    std::exception_ptr error;
+};
+
+template <class Job> auto Caught(Job job) {
+    using Result = std::invoke_result_t<Job&>;
+    return [job = std::move(job)]() mutable {
+        Outcome<Result> outcome;
+        try {
+            outcome.result.emplace(job());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    };
+}
+
+template <class Result> Result Unwrap(Outcome<Result>&& outcome) {
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    return std::move(*outcome.result);
+}
+
+} // namespace file_job_detail
+
+// Runs `job` on a worker thread; once it is done, calls `then` with its result on the thread
+// of `context`, unless `context` is gone by then. What the job threw is thrown by the result's
+// getter, the argument of `then`, when it is called.
+template <class Job, class Then> void StartFileJob(QObject* context, Job job, Then then) {
+    using Result = std::invoke_result_t<Job&>;
+    using Outcome = file_job_detail::Outcome<Result>;
+    auto* watcher = new QFutureWatcher<Outcome>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, then = std::move(then)]() mutable {
+                         watcher->deleteLater();
+                         Outcome outcome = watcher->result();
+                         then([outcome = std::move(outcome)]() mutable {
+                             return file_job_detail::Unwrap(std::move(outcome));
+                         });
+                     });
+    watcher->setFuture(QtConcurrent::run(file_job_detail::Caught(std::move(job))));
+}
+
+// Runs `job` on a worker thread and gives its result, or throws what it threw. Meanwhile this
+// thread's events go on, the user's input aside, which waits until the job is done: the windows
+// keep painting and answering, and a click lands after the step it came during, as if that
+// step had taken no time.
+template <class Job> auto WaitForFileJob(Job job) {
+    using Result = std::invoke_result_t<Job&>;
+    using Outcome = file_job_detail::Outcome<Result>;
+    QFutureWatcher<Outcome> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(file_job_detail::Caught(std::move(job))));
+    if (!watcher.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return file_job_detail::Unwrap(watcher.result());
+}
