@@ -36,6 +36,10 @@ void SortedListBox::LoadSorted(QStringList lines) {
     addItems(lines);
 }
 
+void SortedListBox::AppendInOrder(const QStringList& lines) {
+    addItems(lines);
+}
+
 QStringList SortedListBox::Lines() const {
     QStringList lines;
     lines.reserve(count());
