@@ -174,8 +174,6 @@ void TestTurnsAndClock::twelfthPairWithTheClockOffCongratulates() {
 
 void TestTurnsAndClock::firstTickShowsOneInBothCounters() {
     Form1->Timer2->setInterval(20);
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    WaitForDeal();
     QStringList afterFirstTick;
     // Connected after the clock's own handler, so it sees the display that tick left.
     connect(Form1->Timer2, &QTimer::timeout, Form1, [&] {
@@ -185,6 +183,8 @@ void TestTurnsAndClock::firstTickShowsOneInBothCounters() {
                            << Form1->StatusBar1->text() << Form1->StatusBar2->text();
         Form1->Timer2->stop();
     });
+    // The clock starts at the deal's end, which comes while the test waits.
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     QTRY_VERIFY(!afterFirstTick.isEmpty());
     QCOMPARE(afterFirstTick, (QStringList{"1", "1", "1", "1"}));
 }
