@@ -23,6 +23,14 @@ inline bool HasSmallPictures(const TGameState& game) {
     return true;
 }
 
+// Deals a new game and handles the window's events until the deal has ended: the deal reads its
+// pictures on a worker thread, and its end comes back as an event.
+inline void DealAndWait() {
+    Form1->NewGame();
+    while (Form1->Dealing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Chooses DYR and shows the main window. False, with a message naming `program`, when the
 // series is missing.
 inline bool ShowMainWindowWithSeries(const char* program) {

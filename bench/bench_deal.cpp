@@ -1,6 +1,8 @@
-// Times the deal of a new game on the shown main window, and its parts: the picture loads, the
-// shuffle and the progress bar's steps. The deal is to take under 2 ms (median) with the 24
-// small pictures. It also counts how often a deal paints its progress bar.
+// Times the deal of a new game on the shown main window, from its start to its end (the pictures
+// are read on a worker thread, and the deal ends in the window's event that receives the last),
+// and its parts: the picture loads, the shuffle and the progress bar's steps. The deal is to take
+// under 2 ms (median) with the 24 small pictures. It also counts how often a deal paints its
+// progress bar.
 
 #include "BenchWindow.h"
 #include "app/AppWindows.h"
@@ -45,7 +47,7 @@ QStringList DealtPictureFiles(const TGameState& game) {
 // The first deal of the process, which also pays for Qt's one-time start-ups.
 double FirstDealMicroseconds() {
     const auto start = std::chrono::steady_clock::now();
-    Form1->NewGame();
+    DealAndWait();
     const std::chrono::duration<double, std::micro> elapsed =
         std::chrono::steady_clock::now() - start;
     return elapsed.count();
@@ -78,7 +80,8 @@ private:
 void BM_Deal(benchmark::State& state) {
     const PaintCounter barPaints(Form1->ProgressBar1);
     for (auto _ : state) {
-        Form1->NewGame();
+        // From the click to the deal's end, its pictures read on the worker and shown.
+        DealAndWait();
         // The player's next click comes after the window has handled what the deal posted.
         state.PauseTiming();
         QCoreApplication::processEvents();

@@ -94,7 +94,8 @@ bool RunClock(int stepMs, ClockRun& run) {
     MessageCloser closer(&run.messagesClosed);
     QTimer::singleShot(2 * kClockSteps * stepMs + 10'000, &loop, &QEventLoop::quit);
 
-    Form1->NewGame();
+    // The clock starts at the deal's end.
+    DealAndWait();
     sinceDeal.start();
     measuring = true;
     loop.exec();

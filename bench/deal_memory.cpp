@@ -3,6 +3,7 @@
 // at most its slot's worth of picture, so the memory after the deal is to stay under 100 MB.
 // Run by hand; no test. QT_SCALE_FACTOR sets the screen's pixel ratio.
 
+#include "BenchWindow.h"
 #include "ProcessMemory.h"
 #include "app/AppWindows.h"
 #include "game/vend.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     for (int deal = 1; deal <= kDeals; ++deal) {
         QElapsedTimer timer;
         timer.start();
-        Form1->NewGame();
+        DealAndWait();
         dealMs.push_back(Milliseconds(timer));
         QCoreApplication::processEvents();
         if (deal == 1)

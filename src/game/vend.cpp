@@ -2,6 +2,7 @@
 
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
+#include "game/DealReader.h"
 #include "game/SpokenWords.h"
 #include "platform/AppLook.h"
 #include "platform/CardPicture.h"
@@ -29,7 +30,7 @@
 #include <QSlider>
 #include <QTimer>
 
-#include <map>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -72,6 +73,7 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     } else {
         m_sounds = std::make_unique<NoSounds>();
     }
+    CreateDealReader();
 
     GameState.ProgramDir = ProgramDirOf(programFilePath);
     GameState.Folders = GameFoldersOf(GameState.ProgramDir);
@@ -152,8 +154,13 @@ void TForm1::CreateToolBar() {
     for (const auto& [button, handler] : handlers) {
         // While a modal window is open only a screen reader's press reaches the tool bar.
         ConnectGuarded(button, &QPushButton::clicked, this, [this, button, handler] {
-            if (!BlockedByModalWindow(button))
-                (this->*handler)();
+            if (BlockedByModalWindow(button))
+                return;
+            // A click that waited for a deal finds the button as the deal left it.
+            RunWhenNotDealing([this, button, handler] {
+                if (button->isEnabled())
+                    (this->*handler)();
+            });
         });
     }
     GiveShortcuts();
@@ -188,7 +195,8 @@ void TForm1::CreateBoard() {
         slot->SetPicture(image);
         GroupBox[card] = slot;
         Image[card] = image;
-        ConnectGuarded(slot, &CardSlot::clicked, this, [this, card] { GroupBoxClick(card); });
+        ConnectGuarded(slot, &CardSlot::clicked, this,
+                       [this, card] { RunWhenNotDealing([this, card] { GroupBoxClick(card); }); });
         connect(slot, &CardSlot::arrowPressed, this,
                 [this, card](Qt::Key arrow) { MoveCardFocus(card, arrow); });
         connect(slot, &CardSlot::timeAsked, this, [this] { TellTimeLeft(); });
@@ -222,6 +230,16 @@ void TForm1::CreateMediaPlayer(MediaPlayer::Output output) {
     MediaPlayer1 = new MediaPlayer(output, QString::fromUtf8(MediaPlayer::DefaultSoundFont), this);
     MediaPlayer1->SetEnabled(false);
     ConnectGuarded(MediaPlayer1, &MediaPlayer::Notify, this, [this] { MediaPlayer1Notify(); });
+}
+
+void TForm1::CreateDealReader() {
+    m_dealReader = new DealReader(this);
+    connect(m_dealReader, &DealReader::CardRead, this, &TForm1::ShowDealtCard);
+    connect(m_dealReader, &DealReader::Failed, this,
+            [this] { RunGuarded([this] { DealFailed(); }); });
+    connect(m_dealReader, &DealReader::Done, this, [this](const QStringList& pictureNames) {
+        RunGuarded([this, pictureNames] { DealSucceeded(pictureNames); });
+    });
 }
 
 void TForm1::CreateTimers() {
@@ -276,8 +294,11 @@ void TForm1::FormActivate() {
     BilledSerieForm->exec();
     if (GameState.SeriesChosen)
         NewGame();
-    BitBtn12->setEnabled(true);
-    BilledSerieForm->BitBtn1->setEnabled(true);
+    // A failed first deal opens the chooser again with "Fortryd" still off.
+    WhenDealEnds([this] {
+        BitBtn12->setEnabled(true);
+        BilledSerieForm->BitBtn1->setEnabled(true);
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -369,18 +390,38 @@ void TForm1::BitBtn12Click() {
 }
 
 void TForm1::NewGame() {
-    // A failed deal sends the player back to the chooser; a new choice deals again.
-    while (!DealCards()) {
-        BilledSerieForm->exec();
-        if (!GameState.SeriesChosen)
-            return;
+    // A deal asked for during another comes after it, as a click on "new game" does.
+    if (m_dealing) {
+        m_inputDuringDeal.push_back([this] { NewGame(); });
+        return;
     }
-    GroupBox[1]->TakeFocus();
+    m_dealing = true;
+    DealCards();
 }
 
-// One deal: face down, shuffle, load the pictures, start the clock. False when a picture
-// could not be loaded; the player has been told then, and the board holds no game.
-bool TForm1::DealCards() {
+bool TForm1::Dealing() const {
+    return m_dealing;
+}
+
+void TForm1::WhenDealEnds(std::function<void()> next) {
+    if (m_dealing)
+        m_whenDealEnds.push_back(std::move(next));
+    else
+        next();
+}
+
+// A click or key during a deal waits for it, as it would if the deal held the window: after a
+// deal that succeeded it is handled in turn; a failed deal's message takes it away.
+void TForm1::RunWhenNotDealing(std::function<void()> input) {
+    if (m_dealing)
+        m_inputDuringDeal.push_back(std::move(input));
+    else
+        input();
+}
+
+// One deal: face down, shuffle, then the pictures are read off the window's thread; the deal
+// goes on as they come (ShowDealtCard), and ends in DealSucceeded or DealFailed.
+void TForm1::DealCards() {
     // A turn-back still pending from the last game would hide cards of the new board.
     Timer1->stop();
     // Stopped until all pictures are in: it must not run out over the failure message.
@@ -407,55 +448,68 @@ bool TForm1::DealCards() {
     ShuffleDeck(GameState.DeckA, m_random, step);
     ShuffleDeck(GameState.DeckB, m_random, step);
 
-    // The series folder is looked up once a deal: the program folder may hold thousands.
-    const SeriesLocation series =
-        FindSeriesFolder(GameState.Folders.SeriesRoots(), GameState.SeriesName);
-    const bool loaded = LoadCardPictures(series);
-    m_dealFailed = !loaded;
-    if (loaded) {
-        m_pictureNames = ReadPictureNames(series.root + series.folder + u'/');
-        StartClock();
-        BitBtn2->setEnabled(true);
-    } else {
-        ClearBoard();
-        ShowPlainMessage(
-            tr("Fejl ved indlæsning af .BMP filer, fra  kataloget: %1").arg(GameState.SeriesName));
-    }
+    DealRequest request;
+    request.seriesRoots = GameState.Folders.SeriesRoots();
+    request.seriesName = GameState.SeriesName;
+    for (int card = 1; card <= kCardCount; ++card)
+        request.fileNumbers[card] = GameState.PictureOfCard(card) + GameState.PictureOffset;
+    request.screenRatio = devicePixelRatioF();
+    request.shownSize = PictureSizeShown();
+    m_dealReader->Start(request);
+}
 
+// The cards' pictures come in the order of the cards; the bar steps after cards 5, 10, 15
+// and 20.
+void TForm1::ShowDealtCard(int card, const CardPicture& picture) {
+    Image[card]->setPixmap(QPixmap::fromImage(picture.shown));
+    Image[card]->resize(picture.size);
+    if (card % 5 == 0 && card <= 20)
+        StepProgressBar(ProgressBar1);
+}
+
+void TForm1::DealSucceeded(const QStringList& pictureNames) {
+    m_dealFailed = false;
+    m_pictureNames = pictureNames;
+    StartClock();
+    BitBtn2->setEnabled(true);
+    ShowDealEnded();
+    GroupBox[1]->TakeFocus();
+    EndDeal(true);
+}
+
+// A failed deal is reported, and the player may choose another series, which is dealt anew.
+void TForm1::DealFailed() {
+    m_dealFailed = true;
+    ClearBoard();
+    ShowPlainMessage(
+        tr("Fejl ved indlæsning af .BMP filer, fra  kataloget: %1").arg(GameState.SeriesName));
+    ShowDealEnded();
+    m_inputDuringDeal.clear();
+    BilledSerieForm->exec();
+    if (GameState.SeriesChosen)
+        DealCards();
+    else
+        EndDeal(false);
+}
+
+void TForm1::ShowDealEnded() {
     ProgressBar1->setValue(0);
     StatusBar1->setText(QString::number(ProgressBar2->value()));
     StatusBar1->repaint();
     SetLabel3Text(QString());
-    return loaded;
 }
 
-bool TForm1::LoadCardPictures(const SeriesLocation& series) {
-    const qreal screenRatio = devicePixelRatioF();
-    const QSize shownSize = PictureSizeShown();
-    struct Loaded {
-        QPixmap shown;
-        QSize size;
-    };
-    // Each picture lies on two cards: its file is read once a deal.
-    std::map<int, Loaded> loaded;
-    for (int card = 1; card <= kCardCount; ++card) {
-        const int fileNumber = GameState.PictureOfCard(card) + GameState.PictureOffset;
-        auto [picture, isNew] = loaded.try_emplace(fileNumber);
-        if (isNew) {
-            const CardPicture read =
-                LoadCardPicture(CardPicturePath(series.root, series.folder, fileNumber),
-                                CardPicturePath(series.root, series.folder, fileNumber, true),
-                                screenRatio, shownSize);
-            if (read.shown.isNull())
-                return false;
-            picture->second = {QPixmap::fromImage(read.shown), read.size};
-        }
-        Image[card]->setPixmap(picture->second.shown);
-        Image[card]->resize(picture->second.size);
-        if (card % 5 == 0 && card <= 20)
-            StepProgressBar(ProgressBar1);
-    }
-    return true;
+// What waited for the deal runs now: first the rest of what started it, then the input.
+void TForm1::EndDeal(bool dealt) {
+    m_dealing = false;
+    const auto next = std::exchange(m_whenDealEnds, {});
+    const auto input = std::exchange(m_inputDuringDeal, {});
+    emit DealEnded(dealt);
+    for (const auto& step : next)
+        RunGuarded(step);
+    // Input that starts another deal makes the rest wait for that one.
+    for (const auto& event : input)
+        RunGuarded([this, &event] { RunWhenNotDealing(event); });
 }
 
 // The most of a card's picture that a slot shows: a picture reaching past its slot's edge is
@@ -480,10 +534,11 @@ void TForm1::ClearBoard() {
 }
 
 // A game is on the board from a successful deal until it ends by its last pair, by show-all or
-// by the clock running out. The decks are empty before the first deal and after a failed one.
+// by the clock running out. The decks are empty before the first deal and after a failed one,
+// and while a deal reads its pictures the decks are dealt but the board is not.
 bool TForm1::GameOnBoard() const {
-    return GameState.PictureOfCard(1) != 0 && GameState.PairsFound < kCardsPerDeck &&
-           ProgressBar2->value() < kClockSteps;
+    return !m_dealReader->Busy() && GameState.PictureOfCard(1) != 0 &&
+           GameState.PairsFound < kCardsPerDeck && ProgressBar2->value() < kClockSteps;
 }
 
 // Every start of the game clock comes here: it runs only while a game is on the board, and

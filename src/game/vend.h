@@ -14,9 +14,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CardSlot;
 struct CardFace;
+struct CardPicture;
+class DealReader;
 class SynthSounds;
 class QAbstractButton;
 class QCheckBox;
@@ -92,6 +95,11 @@ public:
     void SetSounds(std::unique_ptr<GameSounds> sounds);
 
     void NewGame();
+    // A deal reads its pictures while the window goes on answering; it ends with DealEnded.
+    bool Dealing() const;
+    // Runs `next` once the deal under way, with any deal after it failed, has ended; at once
+    // when no deal is under way.
+    void WhenDealEnds(std::function<void()> next);
     void PickCard(int card);
     void ShowAllCards();
     void CheckHighScore();
@@ -127,6 +135,11 @@ public:
     void Timer1Timer();
     void Timer2Timer();
 
+signals:
+    // A deal has ended: `dealt` when it succeeded, false when it failed (the chooser that a
+    // failure opens comes after).
+    void DealEnded(bool dealt);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -146,6 +159,7 @@ private:
     void CreateSettingsPanel();
     void CreateTimers();
     void CreateMediaPlayer(MediaPlayer::Output output);
+    void CreateDealReader();
     void GiveShortcuts();
     void DockPanels();
     void SetPanel3Height(int height);
@@ -164,8 +178,14 @@ private:
     CardSlot* BoardTabStop() const;
     static QString ClockBarName();
     static QString ClockCounterName();
-    bool DealCards();
-    bool LoadCardPictures(const SeriesLocation& series);
+    void DealCards();
+    void ShowDealtCard(int card, const CardPicture& picture);
+    void DealSucceeded(const QStringList& pictureNames);
+    void DealFailed();
+    void ShowDealEnded();
+    void EndDeal(bool dealt);
+    // Input that reaches the board or the tool bar during a deal is handled after it.
+    void RunWhenNotDealing(std::function<void()> input);
     QSize PictureSizeShown() const;
     void ClearBoard();
     bool GameOnBoard() const;
@@ -187,6 +207,10 @@ private:
     bool m_dealFailed = false;  // the last deal failed: no card turns until one succeeds
     std::unique_ptr<GameSounds> m_sounds;
     SynthSounds* m_synthSounds = nullptr; // m_sounds while it is the synthesizer's
+    DealReader* m_dealReader = nullptr;
+    bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
+    std::vector<std::function<void()>> m_inputDuringDeal;
+    std::vector<std::function<void()>> m_whenDealEnds;
 };
 
 extern TForm1* Form1;

@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+
+#include <jerror.h>
+#include <jpeglib.h>
 
 SquareCut ClampCut(SquareCut cut, QSizeF photoSize) {
     cut.side = std::clamp(cut.side, kSmallestCutSide, 1.0);
@@ -97,40 +102,62 @@ QImage Opaque(const QImage& image) {
     return opaque;
 }
 
-bool IsRestartOrStandalone(uchar code) {
-    return code == 0x01 || (code >= 0xD0 && code <= 0xD7);
+// How the check of a JPEG's data went; libjpeg reports through these.
+struct JpegCheck {
+    jpeg_error_mgr errors{};
+    std::jmp_buf failed{};
+    bool dataRanOut = false;
+};
+
+JpegCheck& CheckOf(j_common_ptr info) {
+    return *static_cast<JpegCheck*>(info->client_data);
 }
 
-// Whether the JPEG stream in `bytes` goes on to its end-of-image marker. Qt's reader gives a cut
-// short file as a picture whose missing part is grey, and only warns; the segments are walked
-// here by their lengths, so a thumbnail's own end marker inside the EXIF data does not count.
-bool JpegReachesItsEnd(const QByteArray& bytes) {
-    const qsizetype size = bytes.size();
-    const auto at = [&bytes](qsizetype i) { return static_cast<uchar>(bytes[i]); };
-    qsizetype i = 2; // after the start-of-image marker
-    while (true) {
-        // Bytes between segments are tolerated by the decoder; fill bytes precede a marker.
-        while (i < size && at(i) != 0xFF)
-            ++i;
-        while (i < size && at(i) == 0xFF)
-            ++i;
-        if (i >= size)
-            return false;
-        const uchar code = at(i++);
-        if (code == 0xD9)
-            return true;
-        if (IsRestartOrStandalone(code))
-            continue;
-        if (i + 2 > size)
-            return false;
-        i += (at(i) << 8) | at(i + 1);
-        if (code != 0xDA)
-            continue;
-        // After a start of scan, the coded data runs to the next marker; FF 00 is a data byte.
-        while (i + 1 < size &&
-               !(at(i) == 0xFF && at(i + 1) != 0x00 && !IsRestartOrStandalone(at(i + 1))))
-            ++i;
+// The one warning that tells a picture whose coded data ends before its last pixel, whether the
+// file ends there or an end marker follows: the decoder fills the rest with grey. Other warnings
+// (bytes between segments, a missing end marker after whole data) leave the picture whole.
+void NoteRunningOut(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
+        CheckOf(info).dataRanOut = true;
+}
+
+[[noreturn]] void StopChecking(j_common_ptr info) {
+    std::longjmp(CheckOf(info).failed, 1);
+}
+
+// Whether the JPEG in `bytes` decodes whole. Qt's reader gives a picture cut short with a grey
+// rest, and only warns on its log; so the data is decoded once more here, at an eighth of its
+// size, where libjpeg says whether it ran out.
+bool JpegDecodesWhole(const QByteArray& bytes) {
+    jpeg_decompress_struct info{};
+    JpegCheck check;
+    info.err = jpeg_std_error(&check.errors);
+    check.errors.error_exit = StopChecking;
+    check.errors.emit_message = NoteRunningOut;
+    info.client_data = &check;
+    jpeg_create_decompress(&info);
+    if (setjmp(check.failed)) {
+        jpeg_destroy_decompress(&info);
+        return false;
     }
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&info);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * info.output_components, 1);
+    while (info.output_scanline < info.output_height && !check.dataRanOut)
+        jpeg_read_scanlines(&info, row, 1);
+    const bool whole = !check.dataRanOut;
+    jpeg_destroy_decompress(&info);
+    return whole;
 }
 
 } // namespace
@@ -156,7 +183,7 @@ LoadedPhoto LoadPhoto(const QString& path, int shorterSideNeeded) {
             reader.setQuality(25);
         }
     }
-    if (reader.format() == "jpeg" && !JpegReachesItsEnd(read.bytes))
+    if (reader.format() == "jpeg" && !JpegDecodesWhole(read.bytes))
         return {{},
                 QCoreApplication::translate("PhotoPicture",
                                             "billedet er ikke helt, filen slutter for tidligt")};

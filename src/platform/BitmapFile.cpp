@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -198,6 +199,21 @@ bool DecodeBitmap(const QByteArray& bytes, QImage& image) {
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read(&image);
+}
+
+QSize BitmapFileSize(const QString& path) {
+    const OutsideFileOpen file = OpenOutsideFile(path);
+    if (!file.Ok())
+        return {};
+    QByteArray headers(kFileHeaderSize + kV5HeaderSize, Qt::Uninitialized);
+    const ssize_t got = ::pread(file.file.Get(), headers.data(), size_t(headers.size()), 0);
+    if (got <= 0)
+        return {};
+    headers.truncate(got);
+    const std::optional<BitmapHeader> header = ReadHeader(headers);
+    if (!header || !HasSaneSize(*header))
+        return {};
+    return QSize(int(header->width), int(qAbs(header->height)));
 }
 
 QImage LoadBitmapFile(const QString& path) {

@@ -26,7 +26,8 @@ CardPicture LoadCardPicture(const QString& plainPath, const QString& doublePath,
     if (plain.isNull())
         return {};
     const QSize size = plain.size();
-    if (screenRatio > 1) {
+    // The copy's header tells its size: one of another size is never read, however large.
+    if (screenRatio > 1 && BitmapFileSize(doublePath) == size * kDoubleSize) {
         QImage sharp = LoadBitmapFile(doublePath);
         if (!sharp.isNull() && sharp.size() == size * kDoubleSize)
             return {ShownPart(std::move(sharp), kDoubleSize, shownSize), size};

@@ -109,7 +109,7 @@ bool ReadMetaEvent(ChunkReader& reader, qint64 tick, bool& ended, MidiTimingRead
 
 // Whether the events of one track chunk are whole and of kinds FluidSynth reads, its running
 // statuses defined, and its length in ticks within FluidSynth's count. Its events are counted
-// into `events`; its notes, tempo changes and end go to `timing`.
+// into `events`; its notes, program changes, tempo changes and end go to `timing`.
 bool ReadTrack(const QByteArray& bytes, qsizetype begin, qsizetype end, int& events,
                MidiTimingReader& timing) {
     ChunkReader reader(bytes, begin, end);
@@ -155,6 +155,8 @@ bool ReadTrack(const QByteArray& bytes, qsizetype begin, qsizetype end, int& eve
                     return false;
             if (kind == 0x80 || kind == 0x90)
                 timing.Note(ticks, status & 0x0F, *data[0], kind == 0x90 && *data[1] > 0);
+            else if (kind == 0xC0)
+                timing.Program(ticks, status & 0x0F, *data[0]);
         }
     }
     timing.TrackEnd(ticks);

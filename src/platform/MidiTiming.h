@@ -9,8 +9,20 @@
 //
 // A note sounds from its note-on to the next note-off of the same channel and key (a note-on
 // of velocity 0 is a note-off too); the file is silent wherever no note sounds. Controllers
-// such as the sustain pedal are not looked at, and a note that is never switched off sounds
-// until the end.
+// such as the sustain pedal are not looked at. A note of an instrument that is struck or
+// plucked (a piano, a guitar, a drum) dies away while it is held, so it counts as sounding for
+// at most kDecayingNoteSeconds; one of an instrument that sounds as long as it is played (an
+// organ, strings, a wind, a synthesizer pad) counts until its note-off, or the end of the file
+// when it has none.
+//
+// The General MIDI instruments whose notes die away: programs (numbered from 0) of the pianos,
+// chromatic percussion, guitars, plucked basses, pizzicato strings, harp, timpani, the plucked
+// ethnic instruments and the percussive ones, and all of channel 10, the drums.
+bool NoteDiesAway(int channel, int program);
+
+// Long enough for a held piano note of the General MIDI SoundFont to have fallen far below
+// the music around it; a note that sounds longer is a sustained one, which this does not cut.
+constexpr double kDecayingNoteSeconds = 10;
 struct MidiTiming {
     // From the start to the end of the longest track.
     double seconds = 0;
@@ -28,6 +40,7 @@ public:
     explicit MidiTimingReader(int division);
 
     void Note(qint64 tick, int channel, int key, bool on);
+    void Program(qint64 tick, int channel, int program);
     void Tempo(qint64 tick, quint32 microsecondsPerQuarter);
     // The tick at which a track ends.
     void TrackEnd(qint64 tick);
@@ -36,11 +49,13 @@ public:
     MidiTiming Measure();
 
 private:
-    enum class Kind : quint8 { NoteOn, NoteOff, Tempo };
+    enum class Kind : quint8 { NoteOn, NoteOff, Program, Tempo };
     struct Event {
         qint64 tick;
         Kind kind;
-        quint32 value; // the channel and key of a note, the tempo of a tempo change
+        // The channel and key of a note, the channel and program of a program change, the tempo
+        // of a tempo change.
+        quint32 value;
     };
 
     int m_division;

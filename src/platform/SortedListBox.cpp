@@ -49,6 +49,10 @@ QListWidgetItem* SortedListBox::NewItem(const QString& line) const {
     return item;
 }
 
+void SortedListBox::AppendInOrder(const QStringList& lines) {
+    addItems(lines);
+}
+
 QStringList SortedListBox::Lines() const {
     QStringList lines;
     lines.reserve(count());

@@ -15,6 +15,8 @@ public:
     void AddSorted(const QString& line);
     // Empties the box and fills it with `lines` in sorted order, as AddSorted one by one would.
     void LoadSorted(QStringList lines);
+    // Adds `lines`, which are in sorted order and sort after every line in the box already.
+    void AppendInOrder(const QStringList& lines);
     QStringList Lines() const;
     // What a screen reader says for each line, where the line's own text reads badly aloud.
     void SetSpokenLine(std::function<QString(const QString&)> spoken);

@@ -1,8 +1,11 @@
 #include "series/SeriesFolders.h"
 
+#include "platform/ListOrder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 
 QString UpperCaseAscii(const QString& name) {
     QString upper = name;
@@ -18,6 +21,22 @@ QString SeriesListingName(const QString& entryName, bool isFolder) {
     if (!isFolder || upper == u"SND" || upper == u"." || upper == u"..")
         return {};
     return upper;
+}
+
+QStringList ListSeriesNames(const QStringList& roots) {
+    QStringList listed;
+    QSet<QString> seen;
+    for (const QString& root : roots) {
+        ForEachFolderEntry(root, [&](const QString& name, bool isFolder) {
+            const QString series = SeriesListingName(name, isFolder);
+            if (!series.isEmpty() && !seen.contains(series)) {
+                seen.insert(series);
+                listed.append(series);
+            }
+        });
+    }
+    SortInListOrder(listed);
+    return listed;
 }
 
 void ForEachFolderEntry(const QString& dir,

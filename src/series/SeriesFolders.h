@@ -16,6 +16,11 @@ QString UpperCaseAscii(const QString& name);
 // text when the entry is no series: a plain file, the sound folder, "." or "..".
 QString SeriesListingName(const QString& entryName, bool isFolder);
 
+// The series listed from `roots`, the folders that hold series, in list order: each folder that
+// SeriesListingName lists, once for all folders whose names differ only in case, in whichever
+// root. Reads the folders whole, so the window's thread leaves it to a worker.
+QStringList ListSeriesNames(const QStringList& roots);
+
 // Calls `visit` for each entry of `dir` that is not hidden, in the file system's order.
 // Entries whose names cannot be opened again (bytes that are no valid UTF-8) are left out.
 void ForEachFolderEntry(const QString& dir,

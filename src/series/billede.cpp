@@ -6,20 +6,19 @@
 #include "platform/SortedListBox.h"
 #include "series/SeriesFolders.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
+#include <QTimer>
+
+#include <utility>
 
 TBilledSerieForm* BilledSerieForm = nullptr;
 
 namespace {
 
-// While the folder is read, waiting events are handled as often as a screen shows frames:
-// handling them after every entry would take longer than reading it.
-constexpr qint64 kWaitingEventsEveryMs = 16;
+// Lines put into the list in one go: a few milliseconds' work.
+constexpr qsizetype kLinesAtOnce = 2000;
 
 } // namespace
 
@@ -53,6 +52,7 @@ TBilledSerieForm::TBilledSerieForm(QWidget* parent)
 }
 
 TBilledSerieForm::~TBilledSerieForm() {
+    m_listers.waitForDone();
     BilledSerieForm = nullptr;
 }
 
@@ -62,48 +62,62 @@ void TBilledSerieForm::showEvent(QShowEvent* event) {
     RunGuarded([this] { FormActivate(); });
 }
 
-// Lists the series folders afresh at every showing.
+// Lists the series folders afresh at every showing. They are read off the window's thread, and
+// the window answers meanwhile: "Fortryd" closes it, and "Vælg" (or Enter) chooses the first
+// line once the list is there.
 void TBilledSerieForm::FormActivate() {
     Form1->GameState.SeriesChosen = false;
     SeriesAvailable = true;
     Button1->setEnabled(true);
 
-    // The names are gathered first and sorted once: a sorted insert per folder would copy the
-    // whole list each time.
-    QStringList listed;
-    QSet<QString> listedNames;
-    QElapsedTimer sinceWaitingEvents;
-    sinceWaitingEvents.start();
-    // An installed game lists the player's own series and the shipped ones: a name held by
-    // both is one line, and the deal takes the player's.
-    for (const QString& root : Form1->GameState.Folders.SeriesRoots()) {
-        ForEachFolderEntry(root, [&](const QString& name, bool isFolder) {
-            const QString series = SeriesListingName(name, isFolder);
-            // Folders whose names differ only in case are one series.
-            if (!series.isEmpty() && !listedNames.contains(series)) {
-                listedNames.insert(series);
-                listed.append(series);
-            }
-            // Lets waiting events (the clock, the music) be handled while a large folder is read;
-            // the player's input waits until the list is whole.
-            if (sinceWaitingEvents.elapsed() >= kWaitingEventsEveryMs) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                sinceWaitingEvents.start();
-            }
-        });
-    }
-    ListBox1->LoadSorted(listed);
+    m_listing = true;
+    const int showing = ++m_showings;
+    // An installed game lists the player's own series and the shipped ones.
+    const QStringList roots = Form1->GameState.Folders.SeriesRoots();
+    // The window waits for the reading before it goes, so the listing finds it here.
+    m_listers.start([this, showing, roots] {
+        const QStringList names = ListSeriesNames(roots);
+        QMetaObject::invokeMethod(
+            this, [this, showing, names] { RunGuarded([&] { FillList(names, 0, showing); }); },
+            Qt::QueuedConnection);
+    });
+}
 
+// Thousands of lines go into the list a part at a time, so the window answers meanwhile.
+void TBilledSerieForm::FillList(const QStringList& names, qsizetype from, int showing) {
+    if (showing != m_showings)
+        return;
+    ListBox1->AppendInOrder(names.mid(from, kLinesAtOnce));
+    if (from == 0)
+        ListBox1->setCurrentRow(0);
+    if (from + kLinesAtOnce < names.size()) {
+        QTimer::singleShot(0, this, [this, names, from, showing] {
+            RunGuarded([&] { FillList(names, from + kLinesAtOnce, showing); });
+        });
+        return;
+    }
+    EndListing();
+}
+
+void TBilledSerieForm::EndListing() {
+    m_listing = false;
+    const bool choose = std::exchange(m_chooseWhenListed, false);
     if (ListBox1->count() == 0) {
         BitBtn1->setEnabled(true);
         Button1->setEnabled(false);
         ListBox1->AddSorted(tr("Ingen billedeserier."));
         SeriesAvailable = false;
+        ListBox1->setCurrentRow(0);
     }
-    ListBox1->setCurrentRow(0);
+    if (choose)
+        ListBox1DblClick();
 }
 
 void TBilledSerieForm::ListBox1DblClick() {
+    if (m_listing) {
+        m_chooseWhenListed = true;
+        return;
+    }
     if (!SeriesAvailable || !ListBox1->currentItem())
         return;
     TGameState& state = Form1->GameState;
@@ -125,4 +139,7 @@ void TBilledSerieForm::done(int result) {
 
 void TBilledSerieForm::FormClose() {
     ListBox1->clear();
+    ++m_showings;
+    m_listing = false;
+    m_chooseWhenListed = false;
 }

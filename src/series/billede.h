@@ -2,6 +2,9 @@
 
 #include "platform/ProgramDialog.h"
 
+#include <QStringList>
+#include <QThreadPool>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -25,6 +28,8 @@ public:
     bool SeriesAvailable = false;
 
     void FormActivate();
+    // The series folders are being read for this showing; the list fills when they are.
+    bool Listing() const { return m_listing; }
     void ListBox1DblClick();
     void BitBtn1Click();
     void FormClose();
@@ -33,6 +38,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void FillList(const QStringList& names, qsizetype from, int showing);
+    void EndListing();
+
+    // The folders are read on a thread of their own: a program folder may hold thousands.
+    QThreadPool m_listers;
+    int m_showings = 0; // a listing read for a showing that has ended is dropped
+    bool m_listing = false;
+    bool m_chooseWhenListed = false; // "Vælg" came while the list was being read
 };
 
 extern TBilledSerieForm* BilledSerieForm;

@@ -177,7 +177,7 @@ TEST(CardPicture, followsAMovedCut) {
 
 struct CutShortCase {
     const char* name;
-    double keptShare;   // of the file's bytes, from its start
+    double keptShare;   // of the file's bytes, from its start; below 0, all but that many
     QByteArray trailer; // bytes after what is kept
     bool accepted;
 };
@@ -192,7 +192,9 @@ TEST_P(CutShortJpeg, isRefusedUnlessItIsWhole) {
     const CutShortCase& c = GetParam();
     // An EXIF tag, so the file holds a segment before its picture data.
     const QByteArray whole = JpegBytes(QuarterPattern(QSize(800, 600)), 6);
-    const auto kept = static_cast<qsizetype>(whole.size() * c.keptShare);
+    // A share below 0 keeps all but that many bytes.
+    const auto kept = c.keptShare < 0 ? whole.size() + static_cast<qsizetype>(c.keptShare)
+                                      : static_cast<qsizetype>(whole.size() * c.keptShare);
     const QString path = Write(QStringLiteral("foto.jpg"), whole.first(kept) + c.trailer);
     const LoadedPhoto photo = LoadPhoto(path, 100);
     EXPECT_EQ(photo.image.isNull(), !c.accepted) << photo.error.toStdString();
@@ -206,7 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CutShortCase{"cut in the middle", 0.5, {}, false},
                     CutShortCase{"cut near the end", 0.97, {}, false},
                     CutShortCase{"cut in its headers", 0.01, {}, false},
-                    CutShortCase{"cut and padded with zeros", 0.6, QByteArray(4096, '\0'), false}),
+                    CutShortCase{"cut and padded with zeros", 0.6, QByteArray(4096, '\0'), false},
+                    CutShortCase{"cut, with an end marker after", 0.6, "\xFF\xD9", false},
+                    CutShortCase{"cut near the end, with an end marker after", 0.97, "\xFF\xD9",
+                                 false},
+                    CutShortCase{"whole but for its end marker", -2, {}, true}),
     [](const testing::TestParamInfo<CutShortCase>& info) {
         std::string name = info.param.name;
         for (char& c : name)

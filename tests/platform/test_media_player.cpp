@@ -635,6 +635,8 @@ private slots:
 
     // Tracks measured at open, with their tempo changes: one that would hold the playlist up
     // (longer than an hour, silent for more than a minute, or without a note) does not open.
+    // A held note of an organ sounds until it is let go; one of a piano, the instrument of a
+    // channel without a program change, or a drum, dies away within seconds.
     // Beside each, its counterpart within the limits; FluidSynth's clock agrees with what the
     // player measures of those.
     void openRefusesTrackThatWouldHoldThePlaylistUp_data() {
@@ -646,6 +648,7 @@ private slots:
         const int noNotes = MediaPlayer::ErrTrackWithoutNotes;
         const QByteArray end = At(0, "FF2F00");
         const QByteArray largestDelta = QByteArray::fromHex("FFFFFF7F");
+        const QByteArray organ = At(0, "C013"); // program 19, the church organ
         const auto twoNotes = [&](double pause) {
             return At(0, "903C40") + At(1, "803C40") + At(pause, "903E40") + At(1, "803E40") + end;
         };
@@ -659,12 +662,28 @@ private slots:
             << Track(At(0, "903C40") + At(1, "803C40") + At(59, "FF2F00")) << ok;
         QTest::newRow("61 s from the last note to the end")
             << Track(At(0, "903C40") + At(1, "803C40") + At(61, "FF2F00")) << silent;
-        QTest::newRow("a note held for two minutes")
-            << Track(At(0, "903C40") + At(120, "803C40") + end) << ok;
+        QTest::newRow("an organ note held for two minutes")
+            << Track(organ + At(0, "903C40") + At(120, "803C40") + end) << ok;
+        QTest::newRow("a piano note held for two minutes dies away")
+            << Track(At(0, "903C40") + At(120, "803C40") + end) << silent;
+        QTest::newRow("a piano note held for 69 s and the end dies away in time")
+            << Track(At(0, "903C40") + At(69, "803C40") + end) << ok;
+        QTest::newRow("a piano note never let go, the end after 85 s")
+            << Track(At(0, "903C40") + At(85, "FF2F00")) << silent;
+        QTest::newRow("an organ note never let go, the end after 85 s")
+            << Track(organ + At(0, "903C40") + At(85, "FF2F00")) << ok;
+        QTest::newRow("a drum held for two minutes dies away, whatever its program")
+            << Track(At(0, "C913") + At(0, "993C40") + At(120, "893C40") + end) << silent;
+        QTest::newRow("a piano key struck again sounds anew")
+            << Track(At(0, "903C40") + At(50, "903C40") + At(50, "803C40") + end) << ok;
+        QTest::newRow("a program change makes the next note an organ's")
+            << Track(At(0, "903C40") + At(1, "803C40") + organ + At(0, "903C40") +
+                     At(120, "803C40") + end)
+            << ok;
         QTest::newRow("a note-off of another key leaves the note sounding")
-            << Track(At(0, "903C40") + At(1, "803E40") + At(61, "803C40") + end) << ok;
+            << Track(organ + At(0, "903C40") + At(1, "803E40") + At(61, "803C40") + end) << ok;
         QTest::newRow("a note-off of another channel leaves the note sounding")
-            << Track(At(0, "903C40") + At(1, "813C40") + At(61, "803C40") + end) << ok;
+            << Track(organ + At(0, "903C40") + At(1, "813C40") + At(61, "803C40") + end) << ok;
         QTest::newRow("a note-on of velocity 0 ends the note")
             << Track(At(0, "903C40") + At(1, "903C00") + At(61, "903C40") + At(1, "803C40") + end)
             << silent;
@@ -677,8 +696,10 @@ private slots:
             << Header(2, kDivision, 1) + Chunk("MTrk", At(0, "FF51030F4240") + end) +
                    Chunk("MTrk", twoNotes(40))
             << silent;
-        QTest::newRow("a note held for 59 min 59 s")
-            << Track(At(0, "903C40") + At(3599, "803C40") + end) << ok;
+        QTest::newRow("an organ note held for 59 min 59 s")
+            << Track(organ + At(0, "903C40") + At(3599, "803C40") + end) << ok;
+        QTest::newRow("a piano note held for 59 min 59 s")
+            << Track(At(0, "903C40") + At(3599, "803C40") + end) << silent;
         QTest::newRow("a note held for 60 min 1 s")
             << Track(At(0, "903C40") + At(3601, "803C40") + end) << tooLong;
         // 96 ticks a quarter note: 16 days of waiting.

@@ -74,6 +74,11 @@ bool ModalAnswers::eventFilter(QObject* watched, QEvent* event) {
 void ModalAnswers::GiveNextAnswer(QWidget* modal) {
     if (!modal->isVisible())
         return;
+    // The chooser is answered once its list is there.
+    if (modal == BilledSerieForm && BilledSerieForm->Listing()) {
+        QTimer::singleShot(1, modal, [this, modal] { GiveNextAnswer(modal); });
+        return;
+    }
     if (m_answers.empty()) {
         Unanswered.append(modal->windowTitle());
         Close(modal);
@@ -162,7 +167,11 @@ void GameUnderTest::ActivateWithSeries(const QString& seriesFolder) {
 }
 
 void GameUnderTest::WaitUntilSettled() {
-    QTRY_VERIFY(answers.AllGiven() && !QApplication::activeModalWidget());
+    QTRY_VERIFY(answers.AllGiven() && !QApplication::activeModalWidget() && !Form1->Dealing());
+}
+
+void WaitForDeal() {
+    QTRY_VERIFY(!Form1->Dealing());
 }
 
 // The two cards that carry `picture`: one among 1..12, one among 13..24.

@@ -77,7 +77,7 @@ struct GameUnderTest {
     // Writes the series `folder`, chooses it when the first activation opens the chooser, and
     // waits until its board is dealt.
     void ActivateWithSeries(const QString& folder);
-    // Waits until every answer is given and no modal window is open.
+    // Waits until every answer is given, no modal window is open and no deal is under way.
     void WaitUntilSettled();
 
     TestProgramFolder folder;
@@ -86,6 +86,10 @@ struct GameUnderTest {
     // The sounds the game played, in order: the windows play into this list, not the speaker.
     QList<SoundKind> soundsPlayed;
 };
+
+// Waits until the deal under way, if any, has ended: a deal reads its pictures while the
+// window goes on answering.
+void WaitForDeal();
 
 // Playing the dealt board.
 

@@ -26,6 +26,8 @@ private slots:
     void cancelKeepsTheSeriesChosenBefore();
     void escapeCancelsAsFortrydDoes_data();
     void escapeCancelsAsFortrydDoes();
+    void answersWhileTheFoldersAreRead_data();
+    void answersWhileTheFoldersAreRead();
 };
 
 void TestChooser::listsTheSeriesFolders_data() {
@@ -211,6 +213,32 @@ void TestChooser::escapeCancelsAsFortrydDoes() {
     BilledSerieForm->exec();
     QCOMPARE(openAfterEscape, !fortrydEnabled);
     QCOMPARE(Form1->GameState.SeriesChosen, !fortrydEnabled);
+}
+
+void TestChooser::answersWhileTheFoldersAreRead_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("Vælg chooses the first line once it is there") << true;
+    QTest::newRow("Fortryd closes at once, and the list read comes to nothing") << false;
+}
+
+// The folders are read off the window's thread: the chooser answers before its list is there.
+void TestChooser::answersWhileTheFoldersAreRead() {
+    QFETCH(bool, choose);
+    GameUnderTest game;
+    game.folder.AddFolder("Frugt");
+    game.folder.AddFolder("Dyr");
+    game.Create();
+    BilledSerieForm->show();
+    QVERIFY(BilledSerieForm->Listing());
+    QVERIFY(BilledSerieForm->ListBox1->Lines().isEmpty());
+
+    QTest::mouseClick(choose ? BilledSerieForm->Button1 : BilledSerieForm->BitBtn1, Qt::LeftButton);
+    QCOMPARE(BilledSerieForm->isVisible(), choose);
+    QTRY_VERIFY(!BilledSerieForm->Listing() && !BilledSerieForm->isVisible());
+    QCOMPARE(Form1->GameState.SeriesChosen, choose);
+    QCOMPARE(Form1->GameState.SeriesName, choose ? QStringLiteral("DYR") : QString());
+    QTest::qWait(50);
+    QVERIFY(BilledSerieForm->ListBox1->Lines().isEmpty());
 }
 
 QTEST_MAIN(TestChooser)

@@ -255,6 +255,7 @@ void TestHighScores::secondResultOffersThePreviousName() {
     FinishGameAt(30);
     ScoreForm->close();
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
 
     QString offered;
     m_game->answers.Then(CloseMessage()).Then([&](QWidget*) {

@@ -165,6 +165,7 @@ void TestKeyboard::aDealPutsTheFocusOnTheFirstCard() {
     QCOMPARE(FocusedCard(), 1);
     Form1->GroupBox[17]->setFocus();
     Form1->BitBtn1->click();
+    WaitForDeal();
     QCOMPARE(FocusedCard(), 1);
 }
 
@@ -246,6 +247,8 @@ void TestKeyboard::focusFrameShowsForTheKeyboardOnly() {
     QVERIFY(ShowsFocusFrame(7));
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
+
     QCOMPARE(FocusedCard(), 1);
     QVERIFY2(!ShowsFocusFrame(1), "a deal started by the mouse shows no frame");
     Press(Qt::Key_N, Qt::ControlModifier);
@@ -328,6 +331,7 @@ void TestKeyboard::controlNDealsWhenTheNewGameButtonIsEnabled() {
 
     Press(Qt::Key_N, Qt::ControlModifier);
     QTRY_VERIFY(!FaceUp(1));
+    WaitForDeal();
     QCOMPARE(FocusedCard(), 1);
 
     // While the settings panel is open the new-game button is disabled, and so is its key.

@@ -75,6 +75,9 @@ private slots:
     void choosingDuringPlayPausesTheClock();
     void choosingDuringPlayDealsTheNewSeries();
     void closingTheWindowStopsTheClock();
+    void clickDuringTheDealIsHandledAfterIt_data();
+    void clickDuringTheDealIsHandledAfterIt();
+    void clicksDuringAFailedDealComeToNothing();
 };
 
 void TestMainWindow::createsTheSixWindowsWithTheirCaptions() {
@@ -292,6 +295,7 @@ void TestMainWindow::dealStepsTheBarTo40AfterCard20() {
             loadedAtStep.append(loaded);
     });
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
 
     QCOMPARE(loadedAtStep.size(), 40);
     QCOMPARE(loadedAtStep[35], 0);
@@ -425,6 +429,7 @@ void TestMainWindow::largeLayoutLoadsTheLargeFiles() {
 
     Form1->GameState.PictureOffset = 0;
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
     for (int card = 1; card <= kCardCount; ++card) {
         QCOMPARE(Form1->Image[card]->size(), QSize(100, 100));
         QCOMPARE(ShownColour(card), ColourOfPicture(Form1->GameState.PictureOfCard(card)));
@@ -444,6 +449,8 @@ void TestMainWindow::newDealRestartsTheClockCount() {
     Form1->ProgressBar3->setValue(37);
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
+
     QCOMPARE(Form1->ProgressBar2->value(), 0);
     QCOMPARE(Form1->ProgressBar3->value(), 0);
     QCOMPARE(Form1->StatusBar1->text(), QStringLiteral("0"));
@@ -457,6 +464,8 @@ void TestMainWindow::newDealWithClockOffLeavesClockStopped() {
     Form1->GameState.ClockOff = true;
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
+
     QVERIFY(!Form1->Timer2->isActive());
     QCOMPARE(Form1->ProgressBar2->value(), 0);
     QVERIFY(Form1->BitBtn2->isEnabled());
@@ -505,6 +514,62 @@ void TestMainWindow::closingTheWindowStopsTheClock() {
     QVERIFY(Form1->close());
     QVERIFY(!Form1->Timer2->isActive());
     QVERIFY(game.answers.Unanswered.isEmpty());
+}
+
+void TestMainWindow::clickDuringTheDealIsHandledAfterIt_data() {
+    QTest::addColumn<bool>("newGame");
+    QTest::newRow("a card turns up on the new board") << false;
+    QTest::newRow("new game deals again") << true;
+}
+
+// A deal reads its pictures while the window answers. A click meanwhile waits for the deal's
+// end, as it would if the deal held the window, and is then handled as a click on the new board.
+void TestMainWindow::clickDuringTheDealIsHandledAfterIt() {
+    QFETCH(bool, newGame);
+    GameUnderTest game;
+    game.ActivateWithSeries("Dyr");
+    QSignalSpy ended(Form1, &TForm1::DealEnded);
+
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QVERIFY(Form1->Dealing());
+    if (newGame)
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    else
+        ClickCard(7);
+    QVERIFY2(!Form1->Image[7]->isVisible(), "no card turns while the deal reads its pictures");
+    QVERIFY2(!Form1->Timer2->isActive(), "the clock starts with the board");
+    QTRY_COMPARE(ended.size(), newGame ? 2 : 1);
+    WaitForDeal();
+
+    QVERIFY(ended.at(0).at(0).toBool());
+    QVERIFY(Form1->Timer2->isActive());
+    if (newGame) {
+        QVERIFY(AllCardsFaceDown());
+        return;
+    }
+    QVERIFY(Form1->Image[7]->isVisible());
+    QCOMPARE(Form1->GameState.FirstPickCard, 7);
+    QCOMPARE(ShownColour(7), ColourOfPicture(Form1->GameState.PictureOfCard(7)));
+}
+
+// The failure message of a deal takes the clicks that waited for it away, as a message box
+// takes the clicks on the window behind it.
+void TestMainWindow::clicksDuringAFailedDealComeToNothing() {
+    GameUnderTest game;
+    game.ActivateWithSeries("Dyr");
+    QVERIFY(QFile::remove(game.folder.Dir() + "Dyr/bil13.bmp"));
+    const int firstPickCard = Form1->GameState.FirstPickCard;
+
+    game.answers.Then(CloseMessage()).Then(CancelChooser());
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    ClickCard(7);
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    game.WaitUntilSettled();
+    QTest::qWait(20);
+    QVERIFY(game.answers.Unanswered.isEmpty());
+    QVERIFY(AllCardsFaceDown());
+    QCOMPARE(Form1->GameState.FirstPickCard, firstPickCard);
+    QVERIFY(!Form1->Dealing());
 }
 
 QTEST_MAIN(TestMainWindow)

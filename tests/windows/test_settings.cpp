@@ -20,6 +20,7 @@ namespace {
 bool ClosingDeals() {
     QSignalSpy steps(Form1->ProgressBar1, &QProgressBar::valueChanged);
     Form1->BitBtn11->click();
+    WaitForDeal();
     return !steps.isEmpty();
 }
 
@@ -166,6 +167,7 @@ void TestSettings::clockOffDisablesTheDifficultyAndKeepsDealsUntimed() {
     Form1->BitBtn11->click();
     QVERIFY(!Form1->Timer2->isActive());
     Form1->BitBtn1->click();
+    WaitForDeal();
     QVERIFY(!Form1->Timer2->isActive());
 }
 

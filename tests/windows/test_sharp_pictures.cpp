@@ -208,6 +208,7 @@ void TestSharpPictures::cardShowsItsDoubleSizePicturePixelForPixel() {
     for (int file = 13; file <= 24; ++file)
         QVERIFY(DoubleSizePicture(file).save(series + CardPictureFileName(file, true), "BMP"));
     Form1->BitBtn1->click(); // deals anew
+    WaitForDeal();
     Form1->BitBtn2->click();
     for (int card = 1; card <= kCardCount; ++card) {
         const int file = Form1->GameState.PictureOfCard(card) + Form1->GameState.PictureOffset;
@@ -238,6 +239,7 @@ void TestSharpPictures::unsoundDoubleSizePictureGivesWayToThePlainOne() {
     for (int file = 13; file <= 24; ++file)
         m_game->folder.AddFile(QStringLiteral("Dyr/") + CardPictureFileName(file, true), content);
     Form1->BitBtn1->click();
+    WaitForDeal();
     QVERIFY2(m_game->answers.Unanswered.isEmpty(),
              qPrintable(m_game->answers.Unanswered.join(", ")));
     QVERIFY(Form1->Timer2->isActive());

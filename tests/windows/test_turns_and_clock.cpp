@@ -163,6 +163,7 @@ void TestTurnsAndClock::twelfthPairWithTheClockOnGivesTheTime() {
 void TestTurnsAndClock::twelfthPairWithTheClockOffCongratulates() {
     Form1->GameState.ClockOff = true;
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
     QString message;
     m_game->answers.Then(CloseMessage(&message));
     FindPairs(1, 12);
@@ -173,7 +174,6 @@ void TestTurnsAndClock::twelfthPairWithTheClockOffCongratulates() {
 
 void TestTurnsAndClock::firstTickShowsOneInBothCounters() {
     Form1->Timer2->setInterval(20);
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     QStringList afterFirstTick;
     // Connected after the clock's own handler, so it sees the display that tick left.
     connect(Form1->Timer2, &QTimer::timeout, Form1, [&] {
@@ -183,6 +183,8 @@ void TestTurnsAndClock::firstTickShowsOneInBothCounters() {
                            << Form1->StatusBar1->text() << Form1->StatusBar2->text();
         Form1->Timer2->stop();
     });
+    // The clock starts at the deal's end, which comes while the test waits.
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     QTRY_VERIFY(!afterFirstTick.isEmpty());
     QCOMPARE(afterFirstTick, (QStringList{"1", "1", "1", "1"}));
 }
@@ -233,6 +235,8 @@ void TestTurnsAndClock::showAllKeepsTheCountAndDisablesItself() {
     QVERIFY(!Form1->BitBtn2->isEnabled());
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
+
     QVERIFY(Form1->BitBtn2->isEnabled());
     QCOMPARE(FaceUpCount(), 0);
 }
@@ -241,6 +245,7 @@ void TestTurnsAndClock::showAllAndNewDealCancelAPendingTurnBack() {
     Form1->Timer1->setInterval(100);
     for (QPushButton* button : {Form1->BitBtn2, Form1->BitBtn1}) {
         Form1->BitBtn1->click();
+        WaitForDeal();
         ClickCard(CardsOfPicture(1).first);
         ClickCard(CardsOfPicture(2).second);
         QVERIFY(Form1->Timer1->isActive());
