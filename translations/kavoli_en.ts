@@ -4,54 +4,24 @@
 <context>
     <name>CardSlot</name>
     <message>
-        <source>Kort %1</source>
-        <translation>Card %1</translation>
+        <source>Kort %1: skjult, %2</source>
+        <translation>Card %1: hidden, %2</translation>
     </message>
     <message>
-        <source>%1: skjult</source>
-        <translation>%1: hidden</translation>
+        <source>Kort %1, %2</source>
+        <translation>Card %1, %2</translation>
     </message>
     <message>
-        <source>%1: %2, fundet</source>
-        <translation>%1: %2, found</translation>
+        <source>Kort %1: %2, fundet, %3</source>
+        <translation>Card %1: %2, found, %3</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
+        <source>Kort %1: %2, %3</source>
+        <translation>Card %1: %2, %3</translation>
     </message>
 </context>
 <context>
     <name>MakerCommandLine</name>
-    <message>
-        <source>Brug: kavoli-serie [TILVALG] NAVN BILLEDE1 ... BILLEDE12
-Laver billedserien NAVN til Kavoli af tolv billeder, i mappen som spillet viser den fra.
-Hvert billede skæres til sit midterste kvadrat.
-
-  --erstat          erstat en billedserie, der allerede har det navn
-  --navne LISTE     hvad billederne viser, adskilt af komma, i billedernes orden:
-                    &quot;Mormor,Hunden Bob,...&quot;
-  --navne-fil FIL   hvad billederne viser, et navn på hver linje (UTF-8)
-  -h, --help        vis denne hjælp
-
-Uden navne får billederne navn efter deres filer (&quot;mormor-2019.jpg&quot; bliver &quot;mormor&quot;);
-et tomt navn gør det samme. Skærmlæseren siger navnene i spillet.
-Uden argumenter åbner vinduet &quot;Ny billedserie&quot;.
-</source>
-        <translation>Usage: kavoli-serie [OPTION] NAME PICTURE1 ... PICTURE12
-Makes the picture series NAME for Kavoli from twelve pictures, in the folder the game shows it from.
-Each picture is cut to its middle square.
-
-  --erstat          replace a picture series that already has that name
-  --navne LIST      what the pictures show, separated by commas, in the pictures&apos; order:
-                    &quot;Granny,Bob the dog,...&quot;
-  --navne-fil FILE  what the pictures show, one name a line (UTF-8)
-  -h, --help        show this help
-
-Without names the pictures are named after their files (&quot;granny-2019.jpg&quot; becomes &quot;granny&quot;);
-an empty name does the same. The screen reader says the names in the game.
-Without arguments the window &quot;New picture series&quot; opens.
-</translation>
-    </message>
     <message>
         <source>Navnefilen %1 kan ikke læses som tekst i UTF-8.</source>
         <translation>The names file %1 cannot be read as UTF-8 text.</translation>
@@ -75,6 +45,48 @@ Without arguments the window &quot;New picture series&quot; opens.
     <message>
         <source>Billedserien er gemt i %1</source>
         <translation>The picture series is saved in %1</translation>
+    </message>
+    <message>
+        <source>Brug: kavoli-serie [TILVALG] NAVN BILLEDE1 ... BILLEDE12
+Laver billedserien NAVN til Kavoli af tolv billeder, i mappen som spillet viser den fra.
+Hvert billede skæres til sit midterste kvadrat.
+
+  --erstat          erstat en billedserie, der allerede har det navn
+  --navne LISTE     hvad billederne viser, adskilt af komma, i billedernes orden:
+                    &quot;Mormor,Hunden Bob,...&quot;
+  --navne-fil FIL   hvad billederne viser, et navn på hver linje (UTF-8)
+  -h, --help        vis denne hjælp
+
+Uden navne får billederne navn efter deres filer (&quot;Bedstemor 80 år.jpg&quot; bliver
+&quot;Bedstemor 80 år&quot;); et tomt navn gør det samme. Et filnavn, som et kamera, en telefon
+eller en besked-app har lavet (&quot;IMG_20240612_141233.jpg&quot;), giver intet navn, og
+spillet siger så &quot;billede 7&quot;. Skærmlæseren siger navnene i spillet.
+Uden argumenter åbner vinduet &quot;Ny billedserie&quot;.
+
+Brug: kavoli-serie --vindue [BILLEDE...]
+Åbner vinduet &quot;Ny billedserie&quot; med billederne på pladserne, klar til at få navne
+(sådan åbner filhåndteringen billeder med Kavoli billedserie).
+</source>
+        <translation>Usage: kavoli-serie [OPTION] NAME PICTURE1 ... PICTURE12
+Makes the picture series NAME for Kavoli from twelve pictures, in the folder the game shows it from.
+Each picture is cut to its middle square.
+
+  --erstat          replace a picture series that already has that name
+  --navne LIST      what the pictures show, separated by commas, in the pictures&apos; order:
+                    &quot;Granny,Bob the dog,...&quot;
+  --navne-fil FILE  what the pictures show, one name a line (UTF-8)
+  -h, --help        show this help
+
+Without names the pictures are named after their files (&quot;Granny 80 years.jpg&quot; gives
+&quot;Granny 80 years&quot;); an empty name does the same. A file name that a camera, a phone
+or a messenger made (&quot;IMG_20240612_141233.jpg&quot;) gives no name, and the game then
+says &quot;billede 7&quot;. The screen reader says the names in the game.
+Without arguments the window &quot;Ny billedserie&quot; opens.
+
+Usage: kavoli-serie --vindue [PICTURE...]
+Opens the window &quot;Ny billedserie&quot; with the pictures in its places, ready to be named
+(this is how a file manager opens pictures with Kavoli picture series).
+</translation>
     </message>
 </context>
 <context>
@@ -156,6 +168,25 @@ Without arguments the window &quot;New picture series&quot; opens.
     </message>
 </context>
 <context>
+    <name>OwnSeries</name>
+    <message>
+        <source>Billede %1 mangler i billedserien %2.</source>
+        <translation>Picture %1 is missing from the picture series %2.</translation>
+    </message>
+    <message>
+        <source>Der findes allerede en billedserie ved navn %1.</source>
+        <translation>There is already a picture series called %1.</translation>
+    </message>
+    <message>
+        <source>Der findes allerede en fil ved navn %1.</source>
+        <translation>There is already a file called %1.</translation>
+    </message>
+    <message>
+        <source>Kan ikke omdøbe billedserien %1: %2.</source>
+        <translation>Cannot rename the picture series %1: %2.</translation>
+    </message>
+</context>
+<context>
     <name>PhotoPicture</name>
     <message>
         <source>filen findes ikke</source>
@@ -185,10 +216,6 @@ Without arguments the window &quot;New picture series&quot; opens.
 <context>
     <name>PhotoSlot</name>
     <message>
-        <source>Mellemrum vælger et billede, Delete fjerner det, piletasterne flytter udsnittet, plus og minus zoomer ind og ud.</source>
-        <translation>Space chooses a picture, Delete removes it, the arrow keys move the cut, plus and minus zoom in and out.</translation>
-    </message>
-    <message>
         <source>tom</source>
         <translation>empty</translation>
     </message>
@@ -211,6 +238,20 @@ Empty</translation>
 Henter…</source>
         <translation>%1
 Loading…</translation>
+    </message>
+    <message>
+        <source>Mellemrum vælger et billede, Delete fjerner det, piletasterne flytter firkanten, plus og minus gør den mindre og større.</source>
+        <translation>Space chooses a picture, Delete removes it, the arrow keys move the square, plus and minus make it smaller and larger.</translation>
+    </message>
+    <message>
+        <source>, uden navn</source>
+        <translation>, no name</translation>
+    </message>
+    <message>
+        <source>Træk: flyt
+Hjul, + −: størrelse</source>
+        <translation>Drag: move
+Wheel, + −: size</translation>
     </message>
 </context>
 <context>
@@ -291,6 +332,70 @@ Loading…</translation>
     <message>
         <source>Kan ikke gemme billedserien som %1: %2.</source>
         <translation>Cannot save the picture series as %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>SpokenWords</name>
+    <message>
+        <source>meget hurtigt</source>
+        <translation>very fast</translation>
+    </message>
+    <message>
+        <source>hurtigt</source>
+        <translation>fast</translation>
+    </message>
+    <message>
+        <source>mellem</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>langsomt</source>
+        <translation>slow</translation>
+    </message>
+    <message>
+        <source>meget langsomt</source>
+        <translation>very slow</translation>
+    </message>
+    <message>
+        <source>da_DK</source>
+        <comment>the locale of the spoken numbers</comment>
+        <translation>en_GB</translation>
+    </message>
+    <message>
+        <source>Sværhedsgrad %1 af 4, fra Øvede 0 til Begynder 4</source>
+        <translation>Difficulty %1 of 4, from Expert 0 to Beginner 4</translation>
+    </message>
+    <message>
+        <source>sekund</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>sekunder</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>Billedhastighed %1, %2 %3</source>
+        <translation>Picture speed %1, %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 point, sværhedsgrad %2</source>
+        <translation>%1 points, difficulty %2</translation>
+    </message>
+    <message>
+        <source>række %1, kolonne %2</source>
+        <translation>row %1, column %2</translation>
+    </message>
+    <message>
+        <source>Tid: %1 af %2</source>
+        <translation>Time: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Tid: %1 af %2, tre fjerdedele er gået</source>
+        <translation>Time: %1 of %2, three quarters gone</translation>
+    </message>
+    <message>
+        <source>Tid: %1 af %2, skynd dig</source>
+        <translation>Time: %1 of %2, hurry up</translation>
     </message>
 </context>
 <context>
@@ -490,6 +595,30 @@ Loading…</translation>
         <source>Tilbage til spillet</source>
         <translation>Back to the game</translation>
     </message>
+    <message>
+        <source>Tiden er slået fra</source>
+        <translation>The clock is off</translation>
+    </message>
+    <message>
+        <source>Musikken er slået fra</source>
+        <translation>The music is off</translation>
+    </message>
+    <message>
+        <source>Musikken spiller</source>
+        <translation>The music is playing</translation>
+    </message>
+    <message>
+        <source>Ikke et par</source>
+        <translation>Not a pair</translation>
+    </message>
+    <message>
+        <source>Lyde</source>
+        <translation>Sounds</translation>
+    </message>
+    <message>
+        <source>Lyde når kort vendes, par findes og tiden løber</source>
+        <translation>Sounds when cards turn, pairs are found and time runs</translation>
+    </message>
 </context>
 <context>
     <name>TNavnForm</name>
@@ -536,6 +665,10 @@ Loading…</translation>
         <source>Tilbage til spillet</source>
         <translation>Back to the game</translation>
     </message>
+    <message>
+        <source>Tast T på et kort: hør tiden</source>
+        <translation>Press T on a card: hear the time</translation>
+    </message>
 </context>
 <context>
     <name>TScoreForm</name>
@@ -550,6 +683,10 @@ Loading…</translation>
     <message>
         <source>Tilbage til spillet</source>
         <translation>Back to the game</translation>
+    </message>
+    <message>
+        <source>Familiens liste %1 kunne ikke bruges. Dit resultat er gemt i din egen liste: %2</source>
+        <translation>The family&apos;s list %1 could not be used. Your result is saved in your own list: %2</translation>
     </message>
 </context>
 <context>
@@ -605,10 +742,6 @@ Loading…</translation>
     <message>
         <source>Navn på billedserien</source>
         <translation>Name of the picture series</translation>
-    </message>
-    <message>
-        <source>Vælg 12 billeder, eller træk dem hertil. Træk i et billede for at flytte udsnittet; musehjulet eller + og − zoomer ind og ud.</source>
-        <translation>Choose 12 pictures, or drag them here. Drag a picture to move the cut; the mouse wheel or + and − zoom in and out.</translation>
     </message>
     <message>
         <source>Hvad viser billedet?</source>
@@ -681,6 +814,110 @@ Loading…</translation>
     <message>
         <source>Billedserien er gemt i %1.</source>
         <translation>The picture series is saved in %1.</translation>
+    </message>
+    <message>
+        <source>Alle filer (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Vælg 12 billeder, eller træk dem hertil.</source>
+        <translation>Choose 12 pictures, or drag them here.</translation>
+    </message>
+    <message>
+        <source>Kortet viser firkanten i hvert billede. Træk i billedet for at flytte den, og drej musehjulet for at gøre den mindre eller større. Med tasterne: pilene flytter, + og − ændrer størrelsen.</source>
+        <translation>The card shows the square in each picture. Drag the picture to move it, and turn the mouse wheel to make it smaller or larger. With the keys: the arrows move, + and − change the size.</translation>
+    </message>
+    <message>
+        <source>Omdøb billedserie</source>
+        <translation>Rename picture series</translation>
+    </message>
+    <message>
+        <source>Nyt navn til billedserien %1:</source>
+        <translation>New name for the picture series %1:</translation>
+    </message>
+    <message>
+        <source>Omdøb</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Slet</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Dine billedserier:</source>
+        <translation>&amp;Your picture series:</translation>
+    </message>
+    <message>
+        <source>Dine billedserier</source>
+        <translation>Your picture series</translation>
+    </message>
+    <message>
+        <source>&amp;Åbn</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Hent den valgte billedserie ind, så du kan ændre den</source>
+        <translation>Open the chosen picture series so that you can change it</translation>
+    </message>
+    <message>
+        <source>&amp;Omdøb…</source>
+        <translation>&amp;Rename…</translation>
+    </message>
+    <message>
+        <source>Giv billedserien et andet navn</source>
+        <translation>Give the picture series another name</translation>
+    </message>
+    <message>
+        <source>Sl&amp;et…</source>
+        <translation>&amp;Delete…</translation>
+    </message>
+    <message>
+        <source>Læg billedserien i papirkurven</source>
+        <translation>Move the picture series to the wastebasket</translation>
+    </message>
+    <message>
+        <source>N&amp;y</source>
+        <translation>Ne&amp;w</translation>
+    </message>
+    <message>
+        <source>Begynd på en ny billedserie</source>
+        <translation>Start a new picture series</translation>
+    </message>
+    <message>
+        <source>Intet navn</source>
+        <translation>No name</translation>
+    </message>
+    <message>
+        <source>Billedet har intet navn endnu, så skærmlæseren siger &quot;billede %1&quot;. Skriv, hvad billedet viser.</source>
+        <translation>The picture has no name yet, so the screen reader says &quot;billede %1&quot;. Type what the picture shows.</translation>
+    </message>
+    <message>
+        <source>Billedserien %1 er hentet. Skift billeder og navne, og gem den igen med &quot;Gem&quot;.</source>
+        <translation>The picture series %1 is open. Change pictures and names, and save it again with &quot;Save&quot;.</translation>
+    </message>
+    <message>
+        <source>Billedserien %1 hedder nu %2.</source>
+        <translation>The picture series %1 is now called %2.</translation>
+    </message>
+    <message>
+        <source>Vil du slette billedserien %1? Den lægges i papirkurven.</source>
+        <translation>Do you want to delete the picture series %1? It goes to the wastebasket.</translation>
+    </message>
+    <message>
+        <source>Billedserien %1 ligger nu i papirkurven.</source>
+        <translation>The picture series %1 is now in the wastebasket.</translation>
+    </message>
+    <message>
+        <source>Billedserien %1 kan ikke lægges i en papirkurv. Vil du slette den for altid?</source>
+        <translation>The picture series %1 cannot go to a wastebasket. Do you want to delete it for good?</translation>
+    </message>
+    <message>
+        <source>Billedserien %1 kunne ikke slettes helt.</source>
+        <translation>The picture series %1 could not be deleted completely.</translation>
+    </message>
+    <message>
+        <source>Billedserien %1 er slettet.</source>
+        <translation>The picture series %1 is deleted.</translation>
     </message>
 </context>
 <context>

@@ -10,13 +10,11 @@ constexpr int kScaleUnit = 100; // slider positions per step of the printed scal
 constexpr int kColumns = 6;
 constexpr int kClockSteps = 100;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("SpokenWords", text);
-}
-
-// Without trailing zeros, with a Danish decimal comma: 1, 2,5, 0,02.
+// Without trailing zeros, with the decimal mark of the language spoken: 1, 2,5, 0,02 in Danish.
 QString Decimal(double value) {
-    return QLocale(QLocale::Danish).toString(value, 'g', 3);
+    const QLocale spoken(
+        QCoreApplication::translate("SpokenWords", "da_DK", "the locale of the spoken numbers"));
+    return spoken.toString(value, 'g', 3);
 }
 
 } // namespace
@@ -26,7 +24,9 @@ QString DifficultyOnScale(int position) {
 }
 
 QString SpokenDifficulty(int position) {
-    return Tr("Sværhedsgrad %1 af 4, fra Øvede 0 til Begynder 4").arg(DifficultyOnScale(position));
+    return QCoreApplication::translate("SpokenWords",
+                                       "Sværhedsgrad %1 af 4, fra Øvede 0 til Begynder 4")
+        .arg(DifficultyOnScale(position));
 }
 
 QString SpokenPictureSpeed(int position) {
@@ -36,8 +36,10 @@ QString SpokenPictureSpeed(int position) {
                         : position <= 80 ? QT_TRANSLATE_NOOP("SpokenWords", "langsomt")
                                          : QT_TRANSLATE_NOOP("SpokenWords", "meget langsomt");
     const double seconds = position * 20 / 1000.0;
-    const QString unit = seconds == 1.0 ? Tr("sekund") : Tr("sekunder");
-    return Tr("Billedhastighed %1, %2 %3").arg(Tr(words), Decimal(seconds), unit);
+    const QString unit = seconds == 1.0 ? QCoreApplication::translate("SpokenWords", "sekund")
+                                        : QCoreApplication::translate("SpokenWords", "sekunder");
+    return QCoreApplication::translate("SpokenWords", "Billedhastighed %1, %2 %3")
+        .arg(QCoreApplication::translate("SpokenWords", words), Decimal(seconds), unit);
 }
 
 QString SpokenTopListEntry(const QString& line) {
@@ -46,7 +48,7 @@ QString SpokenTopListEntry(const QString& line) {
     if (!match.hasMatch())
         return line.trimmed();
     const QString name = match.captured(3).trimmed();
-    QString spoken = Tr("%1 point, sværhedsgrad %2")
+    QString spoken = QCoreApplication::translate("SpokenWords", "%1 point, sværhedsgrad %2")
                          .arg(match.captured(1).toInt())
                          .arg(DifficultyOnScale(match.captured(2).toInt()));
     if (!name.isEmpty())
@@ -55,19 +57,23 @@ QString SpokenTopListEntry(const QString& line) {
 }
 
 QString SpokenCardPlace(int spokenNumber) {
-    return Tr("række %1, kolonne %2")
+    return QCoreApplication::translate("SpokenWords", "række %1, kolonne %2")
         .arg((spokenNumber - 1) / kColumns + 1)
         .arg((spokenNumber - 1) % kColumns + 1);
 }
 
 QString SpokenClock(int count) {
-    return Tr("Tid: %1 af %2").arg(count).arg(kClockSteps);
+    return QCoreApplication::translate("SpokenWords", "Tid: %1 af %2").arg(count).arg(kClockSteps);
 }
 
 QString ClockWarningAt(int count) {
     if (count == kClockSteps * 3 / 4)
-        return Tr("Tid: %1 af %2, tre fjerdedele er gået").arg(count).arg(kClockSteps);
+        return QCoreApplication::translate("SpokenWords", "Tid: %1 af %2, tre fjerdedele er gået")
+            .arg(count)
+            .arg(kClockSteps);
     if (count == kClockSteps * 9 / 10)
-        return Tr("Tid: %1 af %2, skynd dig").arg(count).arg(kClockSteps);
+        return QCoreApplication::translate("SpokenWords", "Tid: %1 af %2, skynd dig")
+            .arg(count)
+            .arg(kClockSteps);
     return {};
 }

@@ -14,13 +14,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 
-namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("OwnSeries", text);
-}
-
-} // namespace
+namespace {} // namespace
 
 QStringList OwnSeriesFolders(const QString& dir, OwnSeries which) {
     QStringList folders;
@@ -47,7 +41,10 @@ OpenedSeries OpenSeries(const QString& folderPath) {
         const QString plain = folder + CardPictureFileName(number);
         const QString picture = QFileInfo(large).isFile() ? large : plain;
         if (!QFileInfo(picture).isFile()) {
-            opened.error = Tr("Billede %1 mangler i billedserien %2.").arg(number).arg(folderPath);
+            opened.error =
+                QCoreApplication::translate("OwnSeries", "Billede %1 mangler i billedserien %2.")
+                    .arg(number)
+                    .arg(folderPath);
             opened.pictures.clear();
             return opened;
         }
@@ -64,7 +61,9 @@ QString RenameSeries(const QString& dir, const QString& folder, const QString& n
     // Another series of that name, its letters' case aside, would hide one of the two.
     const QString existing = ExistingSeriesFolder(dir, newName);
     if (!existing.isEmpty() && existing != folder)
-        return Tr("Der findes allerede en billedserie ved navn %1.").arg(existing);
+        return QCoreApplication::translate("OwnSeries",
+                                           "Der findes allerede en billedserie ved navn %1.")
+            .arg(existing);
     const QByteArray from = QFile::encodeName(dir + folder);
     const QByteArray to = QFile::encodeName(dir + newName);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -74,7 +73,8 @@ QString RenameSeries(const QString& dir, const QString& folder, const QString& n
         ::rename(from.constData(), to.constData()) == 0)
         return {};
     if (errno == EEXIST || errno == ENOTEMPTY)
-        return Tr("Der findes allerede en fil ved navn %1.").arg(newName);
-    return Tr("Kan ikke omdøbe billedserien %1: %2.")
+        return QCoreApplication::translate("OwnSeries", "Der findes allerede en fil ved navn %1.")
+            .arg(newName);
+    return QCoreApplication::translate("OwnSeries", "Kan ikke omdøbe billedserien %1: %2.")
         .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
 }

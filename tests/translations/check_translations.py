@@ -17,8 +17,11 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-# Literals with Danish letters that no one reads as a text: a command-line option's name.
-NOT_TEXTS = {"--hjælp"}
+# Literals with Danish letters that no one reads as a text: a command-line option's name, and
+# the words of file names that cameras and phones make, which the maker recognises.
+NOT_TEXTS = {"--hjælp",
+             "pict|pic|imag|image|img|photo|foto|picture|billede|video|sdc|hpim|kif|fb|snapchat|",
+             "signal|telegram|received|screenshot|skærmbillede|skærmbilled|bildschirmfoto|"}
 DANISH = re.compile(r"[æøåÆØÅ]|(?i:(?<![\w/-])(og|er|ikke|til|af|du|dit|din|det|den|et|på|med|har|kan|"
                     r"vil|nu|ud|spil|spillet|billede\w*|fejl|tid|tiden|navn|ja|nej|musik|vælg|"
                     r"gem|fortryd|afslut|hurtigt|langsomt|tom|ingen)(?![\w/-]))")

@@ -40,7 +40,7 @@ const ShownText kTexts[] = {
     {"list title", [] { return ScoreForm->windowTitle(); }, "De bedste Kavoli'er",
      "The best Kavoli players"},
     {"card as a screen reader hears it", [] { return Form1->GroupBox[1]->AccessibleName(); },
-     "Kort 1: skjult", "Card 1: hidden"},
+     "Kort 1: skjult, række 1, kolonne 1", "Card 1: hidden, row 1, column 1"},
     {"Qt's own cancel button", QtCancelButton, "Annuller", "Cancel"},
     {"an error of the list file",
      [] { return QCoreApplication::translate("TopList", "Cannot open file %1").arg(u"Top.lst"); },
