@@ -281,6 +281,7 @@ void TestHighScores::nameIsKeptWhenTheFocusComesBack() {
         QCOMPARE(NavnForm->focusWidget(), NavnForm->Edit1);
         kept = NavnForm->Edit1->text();
         QTest::keyClick(NavnForm->Edit1, Qt::Key_Return);
+        QTRY_VERIFY(!NavnForm->Saving());
     });
     FinishGameAt(45);
     QCOMPARE(kept, QStringLiteral("Søren"));
