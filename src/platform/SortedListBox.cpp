@@ -25,6 +25,14 @@ SortedListBox::SortedListBox(QWidget* parent)
     setUniformItemSizes(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines that arrive while the box has the focus (read from a file meanwhile) give it a
+    // chosen line, told as the focus would have told it.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (hasFocus() && currentRow() < 0) {
+            setCurrentRow(0);
+            TellChosenLineSoon();
+        }
+    });
 }
 
 void SortedListBox::AddSorted(const QString& line) {
@@ -71,6 +79,10 @@ void SortedListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 // It is told after the list's own focus, which a screen reader would take for the newer news.
 void SortedListBox::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
+    TellChosenLineSoon();
+}
+
+void SortedListBox::TellChosenLineSoon() {
     QMetaObject::invokeMethod(
         this,
         [this] {

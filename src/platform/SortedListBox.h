@@ -31,6 +31,8 @@ protected:
 
 private:
     QListWidgetItem* NewItem(const QString& line) const;
+    // Tells a screen reader the chosen line, after the news of the moment.
+    void TellChosenLineSoon();
 
     std::function<QString(const QString&)> m_spokenLine;
 };

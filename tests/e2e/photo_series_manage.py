@@ -15,51 +15,10 @@ Clicks go through the X server at the places AT-SPI gives; texts are typed throu
 
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def application(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except GLib.Error:
-            pass
-    return None
-
-
-def nodes(root):
-    found = []
-    pending = [root]
-    while pending:
-        node = pending.pop()
-        for child in node:
-            if child is not None:
-                found.append(child)
-                pending.append(child)
-    return found
-
-
-def wait_for(what, check, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            result = check()
-        except GLib.Error:
-            result = None
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            fail(f"{what} within {seconds} s")
-        time.sleep(0.2)
+from atspi_kit import application, descendants as nodes, fail, wait_for
 
 
 def find(root, role, name=None, starts=None):

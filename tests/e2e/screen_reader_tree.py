@@ -12,10 +12,11 @@ the screen reader the card's new name.
 
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
+
+from atspi_kit import application, descendants, fail, wait_for
 
 TOOL_BAR = [
     "Bland billederne og start nyt spil",
@@ -29,46 +30,9 @@ TOOL_BAR = [
 ]
 
 
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def application(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except GLib.Error:
-            pass  # an application that left the bus meanwhile
-    return None
-
-
 def nodes(root):
     """Every object under root, as (role name, name, object)."""
-    found = []
-    pending = [root]
-    while pending:
-        node = pending.pop()
-        for child in node:
-            if child is not None:
-                found.append((child.getRoleName(), child.name, child))
-                pending.append(child)
-    return found
-
-
-def wait_for(what, check, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        try:
-            result = check()
-        except GLib.Error:
-            result = None  # the tree changed under the walk: look again
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            fail(f"{what} within {seconds} s")
-        time.sleep(0.2)
+    return [(node.getRoleName(), node.name, node) for node in descendants(root)]
 
 
 def names_by_role(app):
