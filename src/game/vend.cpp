@@ -648,9 +648,10 @@ void TForm1::ShowAllCards() {
 void TForm1::CheckHighScore() {
     TGameState& state = GameState;
     state.ScorePoints.clear();
-    LoadListForResult();
+    // The lines the list box is being filled with: the box may still be filling.
+    const QStringList entries = LoadListForResult();
     const int clockCount = ProgressBar2->value();
-    if (!AdmitsResult(ScoreForm->ListBox1->Lines(), clockCount))
+    if (!AdmitsResult(entries, clockCount))
         return;
     state.ScorePoints = QString::number(clockCount);
     state.ScoreGrade = QString::number(TrackBar2->value());

@@ -4,10 +4,15 @@
 
 #include <QAccessible>
 #include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kItemHeight = 13;
+// As many lines as go into or out of the box within a few milliseconds.
+constexpr qsizetype kLinesAtOnce = 500;
 
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
@@ -15,6 +20,24 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
+};
+
+// A line that works out what a screen reader says for it when asked, not when it is made: a list
+// of many thousand lines goes in faster, and holds each line's text once.
+class ListLine : public QListWidgetItem {
+public:
+    ListLine(const QString& text, const std::function<QString(const QString&)>& spoken)
+        : QListWidgetItem(text)
+        , m_spoken(spoken) {}
+
+    QVariant data(int role) const override {
+        if (role == Qt::AccessibleTextRole && m_spoken)
+            return m_spoken(text());
+        return QListWidgetItem::data(role);
+    }
+
+private:
+    const std::function<QString(const QString&)>& m_spoken; // the box's, which outlives its lines
 };
 
 } // namespace
@@ -25,6 +48,11 @@ SortedListBox::SortedListBox(QWidget* parent)
     setUniformItemSizes(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_loading.clear();
+        m_loaded = 0;
+        ++m_loadings;
+    });
     // Lines that arrive while the box has the focus (read from a file meanwhile) give it a
     // chosen line, told as the focus would have told it.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
@@ -39,11 +67,30 @@ void SortedListBox::AddSorted(const QString& line) {
     insertItem(static_cast<int>(SortedInsertIndex(Lines(), line)), NewItem(line));
 }
 
-void SortedListBox::LoadSorted(QStringList lines) {
-    clear();
-    SortInListOrder(lines);
-    for (const QString& line : std::as_const(lines))
-        addItem(NewItem(line));
+void SortedListBox::LoadInOrder(QStringList lines) {
+    m_loading = std::move(lines);
+    m_loaded = 0;
+    LoadPart(++m_loadings);
+}
+
+void SortedListBox::Empty() {
+    LoadInOrder({});
+}
+
+void SortedListBox::LoadPart(int loading) {
+    if (loading != m_loadings)
+        return;
+    qsizetype budget = kLinesAtOnce;
+    // The lines there before go first, from the end, so the rows above stay where they are.
+    for (; budget > 0 && count() > m_loaded; --budget)
+        delete takeItem(count() - 1);
+    for (; budget > 0 && m_loaded < m_loading.size(); --budget)
+        addItem(NewItem(m_loading[m_loaded++]));
+    if (count() > m_loaded || m_loaded < m_loading.size()) {
+        QTimer::singleShot(0, this, [this, loading] { LoadPart(loading); });
+        return;
+    }
+    m_loading.clear();
 }
 
 void SortedListBox::SetSpokenLine(std::function<QString(const QString&)> spoken) {
@@ -51,10 +98,7 @@ void SortedListBox::SetSpokenLine(std::function<QString(const QString&)> spoken)
 }
 
 QListWidgetItem* SortedListBox::NewItem(const QString& line) const {
-    auto* item = new QListWidgetItem(line);
-    if (m_spokenLine)
-        item->setData(Qt::AccessibleTextRole, m_spokenLine(line));
-    return item;
+    return new ListLine(line, m_spokenLine);
 }
 
 void SortedListBox::AppendInOrder(const QStringList& lines) {

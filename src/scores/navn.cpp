@@ -96,7 +96,7 @@ void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
     const QStringList lines = SavedLinesOrThrow(save, path);
     if (const QString notice = TakeOwnListNotice(); !notice.isEmpty())
         ShowPlainMessage(notice);
-    ScoreForm->ListBox1->LoadSorted(lines);
+    ScoreForm->ListBox1->LoadInOrder(lines);
     ScoreForm->show();
     ScoreForm->raise();
     ScoreForm->activateWindow();

@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/FileJob.h"
+#include "platform/ListOrder.h"
 #include "platform/PlatformErrors.h"
 #include "platform/SortedListBox.h"
 #include "scores/TopList.h"
@@ -26,11 +27,13 @@ namespace {
 // The family list that the list in use stands in for, until the player has been told.
 QString g_familyListLeft;
 
-// The job that reads the list in the folder `dir`, for a worker.
+// The job that reads the list in the folder `dir` and puts it in list order, for a worker.
 auto ReadListJob(const QString& dir) {
     return [dir] {
         const QString path = TopListPathIn(dir);
-        return QFileInfo::exists(path) ? LoadTopList(path) : QStringList();
+        QStringList lines = QFileInfo::exists(path) ? LoadTopList(path) : QStringList();
+        SortInListOrder(lines);
+        return lines;
     };
 }
 
@@ -73,14 +76,14 @@ bool TScoreForm::event(QEvent* event) {
 void TScoreForm::FormActivate() {
     // Emptied first, so a file that cannot be read leaves an empty list; the file is read on a
     // worker, and the list filled when it comes back, unless the window was closed meanwhile.
-    ListBox1->clear();
+    ListBox1->Empty();
     const int load = ++m_loadNumber;
     StartFileJob(this, ReadListJob(Form1->GameState.Folders.TopListDir), [this, load](auto lines) {
         if (load != m_loadNumber)
             return;
         RunGuarded([&] {
             try {
-                ListBox1->LoadSorted(lines());
+                ListBox1->LoadInOrder(lines());
             } catch (const PlatformError&) {
                 m_loadFailed = true;
                 throw;
@@ -100,7 +103,7 @@ void TScoreForm::done(int result) {
 
 void TScoreForm::FormClose() {
     ++m_loadNumber;
-    ListBox1->clear();
+    ListBox1->Empty();
 }
 
 QString TopListPath() {
@@ -117,13 +120,12 @@ QString TopListPathIn(const QString& dir) {
     return dir + FindEntryIgnoringAsciiCase(dir, name, EntryKind::File);
 }
 
-void LoadScoreList() {
+QStringList LoadScoreList() {
     // Emptied first, so a file that cannot be read leaves an empty list.
-    ScoreForm->ListBox1->clear();
-    ScoreForm->ListBox1->LoadSorted(WaitForFileJob([dir = Form1->GameState.Folders.TopListDir] {
-        const QString path = TopListPathIn(dir);
-        return QFileInfo::exists(path) ? LoadTopList(path) : QStringList();
-    }));
+    ScoreForm->ListBox1->Empty();
+    QStringList lines = WaitForFileJob(ReadListJob(Form1->GameState.Folders.TopListDir));
+    ScoreForm->ListBox1->LoadInOrder(lines);
+    return lines;
 }
 
 bool LeaveFamilyList() {
@@ -136,13 +138,13 @@ bool LeaveFamilyList() {
     return true;
 }
 
-void LoadListForResult() {
+QStringList LoadListForResult() {
     try {
-        LoadScoreList();
+        return LoadScoreList();
     } catch (const FileOpenError&) {
         if (!LeaveFamilyList())
             throw;
-        LoadScoreList();
+        return LoadScoreList();
     }
 }
 

@@ -42,9 +42,10 @@ extern TScoreForm* ScoreForm;
 QString TopListPath();
 QString TopListPathIn(const QString& dir);
 
-// Empties the list and fills it from the high-score file, if there is one. Throws FileOpenError
-// when the file is there but cannot be read, and the list stays empty.
-void LoadScoreList();
+// Empties the list and fills it from the high-score file, if there is one, and gives the file's
+// lines in list order: the list box may still be filling. Throws FileOpenError when the file is
+// there but cannot be read, and the list stays empty.
+QStringList LoadScoreList();
 
 // Leaves the family list, which cannot take a result, for the player's own, for the rest of the
 // run, so that the list window shows the list the result went into. False where there is no
@@ -52,7 +53,7 @@ void LoadScoreList();
 bool LeaveFamilyList();
 
 // LoadScoreList for a finished game: where the family list cannot be read, the player's own.
-void LoadListForResult();
+QStringList LoadListForResult();
 
 // Once a result is saved: what tells the player that it went to their own list, and where,
 // because the family list could not take it; empty when it went where it should.
