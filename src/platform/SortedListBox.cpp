@@ -63,6 +63,12 @@ SortedListBox::SortedListBox(QWidget* parent)
     });
 }
 
+// The model outlives the box's own part of the destruction and announces its reset as it goes;
+// by then no handler of the box may run.
+SortedListBox::~SortedListBox() {
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void SortedListBox::AddSorted(const QString& line) {
     insertItem(static_cast<int>(SortedInsertIndex(Lines(), line)), NewItem(line));
 }

@@ -10,6 +10,7 @@ class SortedListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit SortedListBox(QWidget* parent);
+    ~SortedListBox() override;
 
     // Puts the line at its sorted place, after the lines equal to it.
     void AddSorted(const QString& line);
