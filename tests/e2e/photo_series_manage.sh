@@ -29,8 +29,7 @@ if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
 
 # A copy of the program folder with only the family's series; the wastebasket in the run's own
 # data folder, under a home on the same file system, so it is the home's wastebasket.
-cp -a "$game_dir" "$work/game"
-find "$work/game" -mindepth 1 -maxdepth 1 -type d ! -iname snd -exec rm -rf {} +
+copy_program_without_series "$game_dir"
 mkdir -p "$shots" "$work/photos" "$work/data"
 export HOME=$work XDG_DATA_HOME=$work/data
 

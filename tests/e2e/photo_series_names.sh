@@ -28,8 +28,7 @@ done
 if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
 
 # A copy of the program folder without its own series, so the new one is the only one listed.
-cp -a "$game_dir" "$work/game"
-find "$work/game" -mindepth 1 -maxdepth 1 -type d ! -iname snd -exec rm -rf {} +
+copy_program_without_series "$game_dir"
 mkdir -p "$work/photos" "$work/expected"
 
 # Twelve photos named as a camera names them, and the names a family gives them: Danish

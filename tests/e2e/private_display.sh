@@ -76,6 +76,12 @@ is_photo_colour() {
 # so that another X server on this machine (a desktop, another test run sharing
 # /tmp or the abstract socket names) can neither block nor answer for it. Each
 # try must end in a real client connection before the game starts.
+# A copy of the program folder GAME_DIR in $work/game without its picture series (snd stays).
+copy_program_without_series() {
+  cp -a "$1" "$work/game"
+  find "$work/game" -mindepth 1 -maxdepth 1 -type d ! -iname snd -exec rm -rf {} +
+}
+
 start_xvfb() {  # start_xvfb DISPLAY_NUMBER: succeeds once a client can connect
   local number=$1
   : >"$work/xauth"
