@@ -65,32 +65,31 @@ QByteArray FileBytes(const char* name) {
     return file.readAll();
 }
 
-// Each line put in at its sorted place, one at a time, as the list control fills.
-QStringList FillSortedList(const QStringList& lines) {
-    QStringList list;
-    for (const QString& line : lines)
-        list.insert(SortedInsertIndex(list, line), line);
-    return list;
+// The file read and put in list order, as the list window does on its worker.
+TopListLines ReadSorted(const char* name) {
+    TopListLines lines = LoadTopList(PathOf(name));
+    lines.SortInListOrder();
+    return lines;
 }
 
 void BM_DecodeOnly(benchmark::State& state) {
     const QByteArray bytes = FileBytes(kSortedFile);
     for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeTopList(bytes));
+        benchmark::DoNotOptimize(TopListLines(bytes));
 }
 
 void BM_ReadSortedFile(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(FillSortedList(LoadTopList(PathOf(kSortedFile))));
+        benchmark::DoNotOptimize(ReadSorted(kSortedFile));
 }
 
 void BM_ReadUnsortedFile(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(FillSortedList(LoadTopList(PathOf(kUnsortedFile))));
+        benchmark::DoNotOptimize(ReadSorted(kUnsortedFile));
 }
 
 void BM_AdmissionScanReadsAll(benchmark::State& state) {
-    const QStringList entries = SortedEntries();
+    const TopListLines entries(EncodeTopList(SortedEntries()));
     for (auto _ : state)
         benchmark::DoNotOptimize(AdmitsResult(entries, kMostPoints));
 }

@@ -11,7 +11,6 @@
 #include "platform/EventGuard.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SortedListBox.h"
 #include "platform/SynthSounds.h"
 #include "scores/TopList.h"
 #include "scores/navn.h"
@@ -648,8 +647,7 @@ void TForm1::ShowAllCards() {
 void TForm1::CheckHighScore() {
     TGameState& state = GameState;
     state.ScorePoints.clear();
-    // The lines the list box is being filled with: the box may still be filling.
-    const QStringList entries = LoadListForResult();
+    const TopListLines entries = LoadListForResult();
     const int clockCount = ProgressBar2->value();
     if (!AdmitsResult(entries, clockCount))
         return;

@@ -1,7 +1,6 @@
 #include "scores/TopList.h"
 
 #include "platform/FileSave.h"
-#include "platform/ListOrder.h"
 #include "platform/OutsideFile.h"
 #include "platform/PlatformErrors.h"
 
@@ -12,23 +11,11 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <optional>
 #include <thread>
 
 namespace {
-
-// The characters of the bytes 0x80..0x9F. The five bytes that Windows-1252 leaves undefined
-// stand for the control characters of the same number, so every byte survives a load and save.
-constexpr std::array<char16_t, 32> kHighBytes{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 0x88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 0x98
-};
-
-constexpr char kUnknownCharacter = '?';
 
 constexpr std::chrono::milliseconds kLockRetry{10};
 // A save in place under way while the list is read makes the reader read it again; even a
@@ -36,95 +23,9 @@ constexpr std::chrono::milliseconds kLockRetry{10};
 constexpr int kReadAttempts = 200;
 constexpr std::chrono::milliseconds kRereadPause{10};
 
-bool IsHighByte(char16_t code) {
-    return code >= 0x80 && code < 0xA0;
-}
-
-QChar CharacterOfByte(char byte) {
-    const auto code = static_cast<unsigned char>(byte);
-    return IsHighByte(code) ? QChar(kHighBytes[code - 0x80]) : QChar(code);
-}
-
-char ByteOfCharacter(QChar character) {
-    const char16_t code = character.unicode();
-    if (code < 0x100 && !IsHighByte(code))
-        return static_cast<char>(code);
-    for (std::size_t i = 0; i < kHighBytes.size(); ++i) {
-        if (kHighBytes[i] == code)
-            return static_cast<char>(0x80 + i);
-    }
-    return kUnknownCharacter;
-}
-
-// A character outside the Basic Multilingual Plane takes two UTF-16 units but is one
-// character, written as one "?".
-bool IsSurrogatePairAt(const QString& text, qsizetype i) {
-    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
-}
-
-QString DecodeLine(QByteArrayView bytes) {
-    QString line(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        line[i] = CharacterOfByte(bytes[i]);
-    return line;
-}
-
-// Writes `line` and its CR LF from `out` on; gives the position after them.
-char* EncodeLine(const QString& line, char* out) {
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (IsSurrogatePairAt(line, i)) {
-            *out++ = kUnknownCharacter;
-            ++i;
-        } else {
-            *out++ = ByteOfCharacter(line[i]);
-        }
-    }
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
-}
-
-// The bytes up to the first NUL, which ends the text.
-QByteArrayView TextBeforeNul(const QByteArray& bytes) {
-    const qsizetype nul = bytes.indexOf('\0');
-    return QByteArrayView(bytes).first(nul < 0 ? bytes.size() : nul);
-}
-
-bool IsLineBreak(char byte) {
-    return byte == '\r' || byte == '\n';
-}
-
-// Where the next line begins after the break at `end`: CR LF, a lone CR or a lone LF.
-qsizetype AfterLineBreak(QByteArrayView text, qsizetype end) {
-    if (end < text.size() && text[end] == '\r')
-        ++end;
-    if (end < text.size() && text[end] == '\n')
-        ++end;
-    return end;
-}
-
-// Calls `take` with the bytes of each line of a file's bytes, cut as DecodeTopList says.
-template <class Take> void ForEachLine(const QByteArray& bytes, Take take) {
-    const QByteArrayView text = TextBeforeNul(bytes);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && !IsLineBreak(text[end]))
-            ++end;
-        take(text.sliced(start, end - start));
-        start = AfterLineBreak(text, end);
-    }
-}
-
-qsizetype LineCount(const QByteArray& bytes) {
-    qsizetype count = 0;
-    ForEachLine(bytes, [&](QByteArrayView) { ++count; });
-    return count;
-}
-
 // The lines of the file at `path`, or why there are none.
 struct TopListRead {
-    QStringList lines;
+    TopListLines lines;
     OutsideFileFailure failure = OutsideFileFailure::None;
 };
 
@@ -152,11 +53,11 @@ std::optional<TopListRead> ReadTopListOnce(int fd) {
     // What follows a NUL, such as the start of a save in place that was cut off, is no part
     // of the list.
     const QByteArray content = SavedContent(file.bytes);
-    // Counted before the lines are made: a file of line breaks alone would make 24 bytes of
+    // Counted before the lines are made: a file of line breaks alone would make 16 bytes of
     // list for each byte of file.
-    if (LineCount(content) > kMaxTopListEntries)
+    if (TopListLineCount(content) > kMaxTopListEntries)
         return TopListRead{{}, OutsideFileFailure::TooLarge};
-    return TopListRead{DecodeTopList(content), OutsideFileFailure::None};
+    return TopListRead{TopListLines(content), OutsideFileFailure::None};
 }
 
 // The lines of the open file `fd`. Readers take no lock: a save that replaces the file leaves
@@ -214,29 +115,7 @@ bool IsDecimalDigit(QChar c) {
 
 } // namespace
 
-QStringList DecodeTopList(const QByteArray& bytes) {
-    QStringList lines;
-    ForEachLine(bytes, [&](QByteArrayView line) {
-        if (line.size() <= kMaxEntryBytes)
-            lines.append(DecodeLine(line));
-    });
-    return lines;
-}
-
-QByteArray EncodeTopList(const QStringList& lines) {
-    // One byte for each UTF-16 unit at most, as a surrogate pair becomes one "?".
-    qsizetype most = 0;
-    for (const QString& line : lines)
-        most += line.size() + 2;
-    QByteArray bytes(most, Qt::Uninitialized);
-    char* out = bytes.data();
-    for (const QString& line : lines)
-        out = EncodeLine(line, out);
-    bytes.truncate(out - bytes.data());
-    return bytes;
-}
-
-QStringList LoadTopList(const QString& path) {
+TopListLines LoadTopList(const QString& path) {
     const OutsideFileOpen file = OpenTopList(path);
     if (!file.Ok())
         ThrowCannotOpen(path);
@@ -268,17 +147,16 @@ TopListSave TryAddTopListEntry(const QString& path, const QString& line) {
         now.failure = old.failure;
     if (now.failure != OutsideFileFailure::None && now.failure != OutsideFileFailure::Missing)
         return {TopListSaveOutcome::CannotOpen, {}};
-    QStringList& lines = now.lines;
-    SortInListOrder(lines);
-    lines.insert(SortedInsertIndex(lines, line), line);
-    const QByteArray bytes = EncodeTopList(lines);
+    now.lines.SortInListOrder();
+    const QByteArray bytes = now.lines.FileBytesWith(line);
     // Nor is a file written that could not be read back.
-    if (lines.size() > kMaxTopListEntries || bytes.size() > kMaxTopListBytes)
+    if (now.lines.size() + 1 > kMaxTopListEntries || bytes.size() > kMaxTopListBytes)
         return {TopListSaveOutcome::CannotCreate, {}};
+    now.lines = {};
     RemoveSaveLeftovers(file);
     if (!SaveFileWhole(file, bytes, kMaxTopListBytes))
         return {TopListSaveOutcome::CannotCreate, {}};
-    return {TopListSaveOutcome::Saved, lines};
+    return {TopListSaveOutcome::Saved, TopListLines(bytes)};
 }
 
 TopListSave AddTopListEntry(const QString& path, const QString& line,
@@ -297,7 +175,7 @@ TopListSave AddTopListEntry(const QString& path, const QString& line,
     }
 }
 
-QStringList SavedLinesOrThrow(const TopListSave& save, const QString& path) {
+TopListLines SavedLinesOrThrow(const TopListSave& save, const QString& path) {
     switch (save.outcome) {
     case TopListSaveOutcome::Saved:
         return save.lines;
@@ -342,15 +220,13 @@ int ReadWholeNumber(QStringView text) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-bool AdmitsResult(const QStringList& entries, int clockCount) {
+bool AdmitsResult(const TopListLines& entries, int clockCount) {
     // While the list holds fewer than two entries, every result enters.
     if (entries.size() < 2)
         return true;
-    for (const QString& entry : entries) {
-        const qsizetype blank = entry.indexOf(u' ');
-        if (blank < 0)
-            continue;
-        if (ReadWholeNumber(QStringView(entry).first(blank)) > clockCount)
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        const std::optional<QString> points = entries.LineBefore(row, ' ');
+        if (points && ReadWholeNumber(*points) > clockCount)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scores/TopListText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,23 +10,8 @@
 #include <atomic>
 #include <chrono>
 
-// The high-score file Top.lst: Windows-1252 text, one entry a line, every line ending in CR LF,
-// no header and no byte-order mark. Its lines stand in the list order of platform/ListOrder.h.
-
-// The longest entry line: four digits of points, three blanks, four of grade, five blanks and
-// the longest name the name box takes (kMaxNameLength), one byte a character in the file. The
-// points (0..100) and the grade (2..400) always fit in four digits, so no saved entry is longer.
-constexpr qsizetype kMaxEntryBytes = 4095;
-
-// The lines of a file's bytes. A NUL byte ends the text; a line ends at CR LF, a lone CR or a
-// lone LF; an empty line is an empty entry; a break after the last line adds no entry. A line
-// longer than kMaxEntryBytes is no entry and is left out, so the list never takes more than
-// a small multiple of the file, and no single line is ever laid out at great length.
-QStringList DecodeTopList(const QByteArray& bytes);
-
-// The file's bytes for `lines`: each line in Windows-1252 followed by CR LF. A character that
-// Windows-1252 cannot hold is written as "?".
-QByteArray EncodeTopList(const QStringList& lines);
+// The high-score file Top.lst on disk (its text: scores/TopListText.h). Its lines stand in the
+// list order of platform/ListOrder.h.
 
 // The largest Top.lst that is read, far above any family's list (100,000 entries take about
 // 2.5 MB) and a bound on what a link to a device or a file of line breaks alone can take.
@@ -37,7 +24,7 @@ constexpr qsizetype kMaxTopListEntries = 500'000;
 // A symbolic link is followed as FollowTrustedLinks says. Takes no lock; a save in place of
 // another running copy under way is waited for. Throws FileOpenError when it cannot be read:
 // no regular file, a link not followed, no permission, or beyond the limits above.
-QStringList LoadTopList(const QString& path);
+TopListLines LoadTopList(const QString& path);
 
 // How long a save waits for another running copy's save to end, and for the lock that it
 // holds. A save takes well under a second; a lock held longer is held by something else.
@@ -52,7 +39,7 @@ enum class TopListSaveOutcome {
 
 struct TopListSave {
     TopListSaveOutcome outcome = TopListSaveOutcome::CannotCreate;
-    QStringList lines; // when saved: the lines then in the file, in list order
+    TopListLines lines; // when saved: the lines then in the file, in list order
 };
 
 // Adds the entry `line` to the file at `path` as the file is now, whatever a running copy of
@@ -69,7 +56,7 @@ TopListSave AddTopListEntry(const QString& path, const QString& line,
 
 // The saved lines, or the error of a save that failed: FileOpenError ("Cannot open file" and
 // the path) or FileCreateError ("Cannot create file" and the path).
-QStringList SavedLinesOrThrow(const TopListSave& save, const QString& path);
+TopListLines SavedLinesOrThrow(const TopListSave& save, const QString& path);
 
 // The entry line of a result: the points (decimal text) padded with "0" to four characters,
 // three blanks, the grade padded likewise, five blanks, then the name as typed. Longer numbers
@@ -92,4 +79,4 @@ int ReadWholeNumber(QStringView text);
 // Fewer than two entries admit every result; otherwise the first entry, in order, with more
 // points admits it. Entries without a blank are passed over. Throws ConversionError at the
 // first entry met whose text before its first blank is no whole number.
-bool AdmitsResult(const QStringList& entries, int clockCount);
+bool AdmitsResult(const TopListLines& entries, int clockCount);

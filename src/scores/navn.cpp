@@ -5,8 +5,8 @@
 #include "platform/EventGuard.h"
 #include "platform/FileJob.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SortedListBox.h"
 #include "scores/TopList.h"
+#include "scores/TopListBox.h"
 #include "scores/score.h"
 
 #include <QLabel>
@@ -93,10 +93,10 @@ void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
         SaveEntry();
         return;
     }
-    const QStringList lines = SavedLinesOrThrow(save, path);
+    TopListLines lines = SavedLinesOrThrow(save, path);
     if (const QString notice = TakeOwnListNotice(); !notice.isEmpty())
         ShowPlainMessage(notice);
-    ScoreForm->ListBox1->LoadInOrder(lines);
+    ScoreForm->ListBox1->LoadInOrder(std::move(lines));
     ScoreForm->show();
     ScoreForm->raise();
     ScoreForm->activateWindow();

@@ -5,10 +5,9 @@
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/FileJob.h"
-#include "platform/ListOrder.h"
 #include "platform/PlatformErrors.h"
-#include "platform/SortedListBox.h"
 #include "scores/TopList.h"
+#include "scores/TopListBox.h"
 #include "series/SeriesFolders.h"
 
 #include <QCoreApplication>
@@ -31,8 +30,8 @@ QString g_familyListLeft;
 auto ReadListJob(const QString& dir) {
     return [dir] {
         const QString path = TopListPathIn(dir);
-        QStringList lines = QFileInfo::exists(path) ? LoadTopList(path) : QStringList();
-        SortInListOrder(lines);
+        TopListLines lines = QFileInfo::exists(path) ? LoadTopList(path) : TopListLines();
+        lines.SortInListOrder();
         return lines;
     };
 }
@@ -47,7 +46,7 @@ TScoreForm::TScoreForm(QWidget* parent)
     Panel1 = new QFrame(this);
     Panel1->setGeometry(rect());
     Label2 = CreateLabel(Panel1, QRect(16, 16, 289, 16), tr("Point    Grad     Navn"));
-    ListBox1 = new SortedListBox(Panel1);
+    ListBox1 = new TopListBox(Panel1);
     ListBox1->setGeometry(16, 32, 289, 105);
     // The columns line up for the eye; the ear hears "45 point, sværhedsgrad 1, Søren".
     ListBox1->SetSpokenLine(SpokenTopListEntry);
@@ -120,10 +119,10 @@ QString TopListPathIn(const QString& dir) {
     return dir + FindEntryIgnoringAsciiCase(dir, name, EntryKind::File);
 }
 
-QStringList LoadScoreList() {
+TopListLines LoadScoreList() {
     // Emptied first, so a file that cannot be read leaves an empty list.
     ScoreForm->ListBox1->Empty();
-    QStringList lines = WaitForFileJob(ReadListJob(Form1->GameState.Folders.TopListDir));
+    TopListLines lines = WaitForFileJob(ReadListJob(Form1->GameState.Folders.TopListDir));
     ScoreForm->ListBox1->LoadInOrder(lines);
     return lines;
 }
@@ -138,7 +137,7 @@ bool LeaveFamilyList() {
     return true;
 }
 
-QStringList LoadListForResult() {
+TopListLines LoadListForResult() {
     try {
         return LoadScoreList();
     } catch (const FileOpenError&) {

@@ -5,7 +5,8 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class SortedListBox;
+class TopListBox;
+class TopListLines;
 
 // The high-score list: shows Top.lst in list order. Shown modeless after a new entry, beside
 // the game, and modally from the tool bar.
@@ -17,7 +18,7 @@ public:
 
     QFrame* Panel1 = nullptr;
     QLabel* Label2 = nullptr;
-    SortedListBox* ListBox1 = nullptr; // the only copy of the list in memory
+    TopListBox* ListBox1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
 
     void FormActivate();
@@ -43,9 +44,9 @@ QString TopListPath();
 QString TopListPathIn(const QString& dir);
 
 // Empties the list and fills it from the high-score file, if there is one, and gives the file's
-// lines in list order: the list box may still be filling. Throws FileOpenError when the file is
+// lines in list order. Throws FileOpenError when the file is
 // there but cannot be read, and the list stays empty.
-QStringList LoadScoreList();
+TopListLines LoadScoreList();
 
 // Leaves the family list, which cannot take a result, for the player's own, for the rest of the
 // run, so that the list window shows the list the result went into. False where there is no
@@ -53,7 +54,7 @@ QStringList LoadScoreList();
 bool LeaveFamilyList();
 
 // LoadScoreList for a finished game: where the family list cannot be read, the player's own.
-QStringList LoadListForResult();
+TopListLines LoadListForResult();
 
 // Once a result is saved: what tells the player that it went to their own list, and where,
 // because the family list could not take it; empty when it went where it should.

@@ -1,6 +1,7 @@
 // The high-score file's reader and writer on any bytes: what is read is written back in the
 // file's framing and reads back the same, and any typed name makes exactly one entry line.
 
+#include "platform/ListOrder.h"
 #include "platform/PlatformErrors.h"
 #include "scores/TopList.h"
 
@@ -40,17 +41,31 @@ bool IsCrLfFramed(const QByteArray& bytes, qsizetype lineCount) {
     return breaks == lineCount && (bytes.isEmpty() || bytes.endsWith("\r\n"));
 }
 
+// The list sorted as its bytes stand is the list sorted as text, and an entry joins it where
+// the text's order puts it.
+void CheckOrder(TopListLines list, QStringList lines) {
+    list.SortInListOrder();
+    SortInListOrder(lines);
+    Require(list.Strings() == lines);
+    const QString added = QStringLiteral("0050   0100     ") + lines.value(0);
+    QStringList expected = lines;
+    expected.insert(SortedInsertIndex(lines, added), added);
+    Require(TopListLines(list.FileBytesWith(added)).Strings() == expected);
+}
+
 void CheckFile(const QByteArray& bytes) {
-    const QStringList lines = DecodeTopList(bytes);
+    const TopListLines list(bytes);
+    const QStringList lines = list.Strings();
     for (const QString& line : lines)
         Require(!HasLineBreakOrNul(line));
 
     const QByteArray encoded = EncodeTopList(lines);
     Require(IsCrLfFramed(encoded, lines.size()));
-    Require(DecodeTopList(encoded) == lines);
+    Require(TopListLines(encoded).Strings() == lines);
+    CheckOrder(list, lines);
 
     try {
-        AdmitsResult(lines, 50);
+        AdmitsResult(list, 50);
     } catch (const ConversionError&) {
         // A hand-edited entry: reported to the player, not a fault.
     }
@@ -66,7 +81,7 @@ void CheckName(const uint8_t* data, size_t size) {
     Require(IsCrLfFramed(encoded, 1));
     // The line and its NUL fit the list's line buffer of 4096 bytes.
     Require(encoded.size() - 2 + 1 <= 4096);
-    const QStringList read = DecodeTopList(encoded);
+    const QStringList read = TopListLines(encoded).Strings();
     Require(read.size() == 1 && read[0].startsWith(QStringLiteral("0037   0200     ")));
 }
 

@@ -190,7 +190,7 @@ TEST_P(SaveCrash, killedSaveLeavesTheOldOrTheNewListByteForByte) {
         const QByteArray content = SavedContent(bytes);
         const QByteArray text =
             content.left(content.contains('\0') ? content.indexOf('\0') : content.size());
-        const qsizetype now = DecodeTopList(text).size();
+        const qsizetype now = TopListLines(text).size();
         ASSERT_GE(now, entries) << "kill " << kill << ", seed " << seed;
         ASSERT_EQ(text, complete.WithEntries(now)) << "kill " << kill << ", seed " << seed;
         if (!c.readOnlyFolder) {
@@ -243,7 +243,7 @@ TEST(TwoCopies, readerNeverSeesAListWrittenInPlaceHalfWay) {
     for (int read = 0; read < kReads; ++read) {
         QStringList lines;
         try {
-            lines = LoadTopList(folder.TopList());
+            lines = LoadTopList(folder.TopList()).Strings();
         } catch (const PlatformError& error) {
             ++torn;
             firstTorn = error.Message();

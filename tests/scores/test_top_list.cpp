@@ -77,7 +77,7 @@ void PrintTo(const DecodeCase& c, std::ostream* out) {
 class Decoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decoding, cutsTheTextIntoLines) {
-    EXPECT_EQ(DecodeTopList(Bytes(GetParam().bytes)), GetParam().lines);
+    EXPECT_EQ(TopListLines(Bytes(GetParam().bytes)).Strings(), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +115,7 @@ class ByteRoundTrip : public testing::TestWithParam<int> {};
 
 TEST_P(ByteRoundTrip, highByteComesBackFromDecodeAndEncode) {
     const QByteArray line = "x" + QByteArray(1, static_cast<char>(GetParam())) + "y\r\n";
-    const QStringList lines = DecodeTopList(line);
+    const QStringList lines = TopListLines(line).Strings();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].size(), 3);
     EXPECT_EQ(EncodeTopList(lines), line);
@@ -130,7 +130,7 @@ TEST(ByteRoundTrip, everyByteButNulAndBreaksComesBackInOneLine) {
             line.append(static_cast<char>(byte));
     }
     line.append("\r\n");
-    EXPECT_EQ(EncodeTopList(DecodeTopList(line)), line);
+    EXPECT_EQ(EncodeTopList(TopListLines(line).Strings()), line);
 }
 
 // Writing the lines.
@@ -228,6 +228,13 @@ TEST_P(EntryOrder, sortedInsertPutsEntriesInListOrder) {
     EXPECT_EQ(lines, GetParam().sorted);
 }
 
+// A list read from its file is sorted as its bytes stand, in the same order.
+TEST_P(EntryOrder, fileLinesSortAsTheirTextDoes) {
+    TopListLines lines(EncodeTopList(GetParam().added));
+    lines.SortInListOrder();
+    EXPECT_EQ(lines.Strings(), GetParam().sorted);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Entries, EntryOrder,
     testing::Values(OrderCase{"fewest points first",
@@ -248,6 +255,19 @@ INSTANTIATE_TEST_SUITE_P(
                               {"", " 0001   0002     B", "0040   0200     A", "Hans"}}),
     [](const auto& info) { return CaseName(info); });
 
+TEST(EntryOrderOfBytes, everyCharacterOfTheFileSortsAsItsText) {
+    QByteArray bytes;
+    for (int byte = 0xFF; byte > 0; --byte) {
+        if (byte != '\r' && byte != '\n')
+            bytes.append(static_cast<char>(byte)).append("\r\n");
+    }
+    TopListLines lines(bytes);
+    QStringList expected = lines.Strings();
+    SortInListOrder(expected);
+    lines.SortInListOrder();
+    EXPECT_EQ(lines.Strings(), expected);
+}
+
 // The admission rule.
 
 struct AdmitCase {
@@ -265,7 +285,7 @@ class Admission : public testing::TestWithParam<AdmitCase> {};
 
 TEST_P(Admission, admitsWhenAnEntryHasMorePoints) {
     const AdmitCase& c = GetParam();
-    EXPECT_EQ(AdmitsResult(c.entries, c.clockCount), c.admitted);
+    EXPECT_EQ(AdmitsResult(TopListLines(EncodeTopList(c.entries)), c.clockCount), c.admitted);
 }
 
 const QString k40 = QStringLiteral("0040   0200     Anna");
@@ -308,7 +328,8 @@ class MalformedEntry : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedEntry, throwsWhereTheScanMeetsIt) {
     const MalformedCase& c = GetParam();
-    EXPECT_EQ(MessageOf<ConversionError>([&] { AdmitsResult(c.entries, c.clockCount); }),
+    EXPECT_EQ(MessageOf<ConversionError>(
+                  [&] { AdmitsResult(TopListLines(EncodeTopList(c.entries)), c.clockCount); }),
               c.message);
 }
 
@@ -501,7 +522,7 @@ std::string Describe(const QString& path) {
 
 // AddTopListEntry, with its failures as the program's errors.
 QStringList AddEntry(const QString& path, const QString& line) {
-    return SavedLinesOrThrow(AddTopListEntry(path, line), path);
+    return SavedLinesOrThrow(AddTopListEntry(path, line), path).Strings();
 }
 
 // What a folder holds after a save: the list and its writers' lock.
@@ -560,7 +581,7 @@ TEST_F(TopListFile, entryJoinsTheFileAsItIsNowInListOrder) {
 TEST_F(TopListFile, equalEntriesStayTwo) {
     AddEntry(TopList(), kAnna);
     EXPECT_EQ(AddEntry(TopList(), kAnna), (QStringList{kAnna, kAnna}));
-    EXPECT_EQ(LoadTopList(TopList()), (QStringList{kAnna, kAnna}));
+    EXPECT_EQ(LoadTopList(TopList()).Strings(), (QStringList{kAnna, kAnna}));
 }
 
 TEST_F(TopListFile, savesThroughALinkAndKeepsIt) {
@@ -575,14 +596,14 @@ TEST_F(TopListFile, savesThroughALinkAndKeepsIt) {
 
 TEST_F(TopListFile, fileAtTheSizeLimitIsRead) {
     ASSERT_TRUE(LargeFile(FileBytes({kAnna}), kMaxTopListBytes)(TopList()));
-    EXPECT_EQ(LoadTopList(TopList()), QStringList{kAnna});
+    EXPECT_EQ(LoadTopList(TopList()).Strings(), QStringList{kAnna});
 }
 
 // A save in place cut off early leaves the start of the new list behind a NUL; the old list
 // before it is read and saved again, up to the size limit.
 TEST_F(TopListFile, whatFollowsANulIsNoPartOfTheList) {
     ASSERT_TRUE(LargeFile(FileBytes({kAnna}) + '\0', kMaxTopListBytes)(TopList()));
-    EXPECT_EQ(LoadTopList(TopList()), QStringList{kAnna});
+    EXPECT_EQ(LoadTopList(TopList()).Strings(), QStringList{kAnna});
     AddEntry(TopList(), kNew);
     EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew, kAnna}));
 }
@@ -789,7 +810,7 @@ TEST_F(TopListFile, twoRunningCopiesKeepEveryEntry) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     SortInListOrder(expected);
-    EXPECT_EQ(LoadTopList(TopList()), expected);
+    EXPECT_EQ(LoadTopList(TopList()).Strings(), expected);
     EXPECT_EQ(FolderEntries(), kListAndLock);
 }
 

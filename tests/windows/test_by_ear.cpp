@@ -7,7 +7,7 @@
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SortedListBox.h"
+#include "scores/TopListBox.h"
 #include "scores/score.h"
 
 #include <QAccessible>
@@ -210,8 +210,8 @@ void TestByEar::listEntriesAreHeardAsWords() {
     m_game->folder.AddFile("Top.lst", "0045   0100     S\xf8ren\r\n0060   0250     \r\n");
     m_game->Create();
     LoadScoreList();
-    SortedListBox* list = ScoreForm->ListBox1;
-    QCOMPARE(list->item(0)->text(), QStringLiteral("0045   0100     Søren"));
+    TopListBox* list = ScoreForm->ListBox1;
+    QCOMPARE(list->Lines().value(0), QStringLiteral("0045   0100     Søren"));
     QAccessibleInterface* listAccessible = QAccessible::queryAccessibleInterface(list);
     QStringList heard;
     for (int child = 0; child < listAccessible->childCount(); ++child)

@@ -2,7 +2,7 @@
 
 #include "game/vend.h"
 #include "platform/GameFolders.h"
-#include "platform/SortedListBox.h"
+#include "scores/TopListBox.h"
 #include "scores/navn.h"
 #include "scores/score.h"
 
@@ -331,7 +331,7 @@ void TestHighScores::unreadableListShowsOneErrorAndCloses() {
     QFETCH(QString, closeBy);
     if (!PutUnusableTopList(m_game->folder, topList))
         QSKIP("Root reads a file without read permission; test_high_scores_as_player runs this");
-    ScoreForm->ListBox1->AddSorted("0001   0100     Gammel");
+    ScoreForm->ListBox1->LoadInOrder(TopListLines("0001   0100     Gammel\r\n"));
     QString error;
     QStringList shown{"not shown"};
     // The list reports the file as it becomes active, in a box over it; closing the box gives
@@ -443,7 +443,8 @@ void TestHighScores::openListReloadsOnEachActivationAndAfterAFailureOnceHidden()
     m_game->folder.AddFile("Top.lst", "0040   0100     A\r\n0050   0100     B\r\n");
     activate(Form1);
     activate(ScoreForm);
-    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), (QStringList{"0040   0100     A", "0050   0100     B"}));
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(),
+                 (QStringList{"0040   0100     A", "0050   0100     B"}));
 
     QVERIFY(QFile::remove(path));
     m_game->folder.AddFolder("Top.lst");

@@ -3,7 +3,7 @@
 #include "dialogs/forlad.h"
 #include "game/vend.h"
 #include "platform/CardSlot.h"
-#include "platform/SortedListBox.h"
+#include "scores/TopListBox.h"
 #include "scores/navn.h"
 #include "scores/score.h"
 
