@@ -6,12 +6,18 @@
 #   30 MiB line      a Top.lst of one 30 MiB line, opened in the list window from the tool bar
 #   20 MB, busy      an honest 20 MB list at the end of a game while another copy saves in a loop
 #   100,000 files    a game finished and saved in a list folder of 100,000 files
+#   full list        a Top.lst of 500,000 entries (the most it may hold) opened in the list
+#                    window; also its peak memory above the game's own, bound 100 MB
 # The program folder stands in for the family folder: the list's reading, saving and locking are
 # the same code there. Needs root (for the outsider) and the tools of tests/e2e.
-# Usage: bench/window_stall_lists.sh BUILD_DIR   (e.g. build; uses BUILD/game and BUILD/tests)
+# Usage: bench/window_stall_lists.sh BUILD_DIR [CASE...]   (e.g. build; uses BUILD/game and
+# BUILD/tests; CASE one of outsider, line, busy, files, full; all by default)
 set -euo pipefail
 
-build=${1:?usage: window_stall_lists.sh BUILD_DIR}
+build=${1:?usage: window_stall_lists.sh BUILD_DIR [CASE...]}
+shift
+cases=("$@")
+((${#cases[@]})) || cases=(outsider line busy files full)
 game_dir=$build/game
 save_loop=$build/tests/save_loop
 here=$(cd "$(dirname "$0")" && pwd)
@@ -83,7 +89,8 @@ open_list_window() {
   sleep 2
 }
 
-# 1. An outsider's locks on the list and its folder.
+# An outsider's locks on the list and its folder.
+case_outsider() {
 start_copy
 printf '0040   0100     A\r\n0060   0100     B\r\n' >"$game/Top.lst"
 chmod 644 "$game/Top.lst"
@@ -97,16 +104,20 @@ grep -q Medlem "$game/Top.lst" || { echo "outsider locks: the result was not sav
 import -window root "$shots/outsider.png"
 kill "$outsider" 2>/dev/null || true
 end_game
+}
 
-# 2. A list of one 30 MiB line, opened in the list window.
+# A list of one 30 MiB line, opened in the list window.
+case_line() {
 start_copy
 head -c $((30 * 1024 * 1024)) /dev/zero | tr '\0' 'x' >"$game/Top.lst"
 run_copy
 measure "30 MiB line in the list window" open_list_window
 import -window root "$shots/line.png"
 end_game
+}
 
-# 3. A 20 MB list at the end of a game while another copy saves in a loop.
+# A 20 MB list at the end of a game while another copy saves in a loop.
+case_busy() {
 start_copy
 # 50 bytes a line: 400,000 entries, within the read limits.
 awk 'BEGIN { for (i = 0; i < 400000; i++) printf "%04d   0200     Spiller nummer %06d i familien\r\n", 90 + i % 10, i }' \
@@ -118,12 +129,48 @@ measure "20 MB list, another copy saving" finish_and_save "Travl"
 kill "$saver" 2>/dev/null || true
 wait "$saver" 2>/dev/null || true
 end_game
+}
 
-# 4. 100,000 files beside the list.
+# 100,000 files beside the list.
+case_files() {
 start_copy
 (cd "$game" && seq 1 100000 | sed 's/^/fil/' | xargs touch)
 run_copy
 measure "100,000 files in the list's folder" finish_and_save "Mange"
 end_game
+}
+
+kb_of() {
+  awk -v key="$1:" '$1 == key { print $2 }' "/proc/$game_pid/status"
+}
+
+# The fullest list there may be, opened in the list window: its stall, and its peak memory
+# above what the game held after its deal.
+case_full() {
+start_copy
+# 67 bytes a line: 500,000 entries, 33.5 MB, within the read limits.
+awk 'BEGIN { for (i = 0; i < 500000; i++) printf "%04d   0200     Spiller nummer %06d i den store familie\r\n", i % 100, i }' \
+  >"$game/Top.lst"
+run_copy
+local own_kb peak_kb above_mb
+own_kb=$(kb_of VmRSS)
+# The peak is counted from here on.
+echo 5 >"/proc/$game_pid/clear_refs"
+measure "full list in the list window" open_list_window
+peak_kb=$(kb_of VmHWM)
+above_mb=$(((peak_kb - own_kb) / 1024))
+if ((above_mb <= 100)); then
+  echo "full list memory: $((own_kb / 1024)) MB after the deal, peak $((peak_kb / 1024)) MB, $above_mb MB above: PASS"
+else
+  echo "full list memory: $((own_kb / 1024)) MB after the deal, peak $((peak_kb / 1024)) MB, $above_mb MB above: FAIL"
+  failed=1
+fi
+import -window root "$shots/full.png"
+end_game
+}
+
+for case in "${cases[@]}"; do
+  "case_$case"
+done
 
 exit "$failed"
