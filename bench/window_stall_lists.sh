@@ -6,8 +6,9 @@
 #   30 MiB line      a Top.lst of one 30 MiB line, opened in the list window from the tool bar
 #   20 MB, busy      an honest 20 MB list at the end of a game while another copy saves in a loop
 #   100,000 files    a game finished and saved in a list folder of 100,000 files
-#   full list        a Top.lst of 500,000 entries (the most it may hold) opened in the list
-#                    window; also its peak memory above the game's own, bound 100 MB
+#   full list        a Top.lst of 499,999 entries (one short of the most it may hold) opened in
+#                    the list window, then at the end of a game; also the peak memory above the
+#                    game's own, bound 100 MB
 # The program folder stands in for the family folder: the list's reading, saving and locking are
 # the same code there. Needs root (for the outsider) and the tools of tests/e2e.
 # Usage: bench/window_stall_lists.sh BUILD_DIR [CASE...]   (e.g. build; uses BUILD/game and
@@ -144,29 +145,38 @@ kb_of() {
   awk -v key="$1:" '$1 == key { print $2 }' "/proc/$game_pid/status"
 }
 
-# The fullest list there may be, opened in the list window: its stall, and its peak memory
-# above what the game held after its deal.
+# measure_memory NAME ACTION...: measure, and the peak resident memory while ACTION runs above
+# what the game held before it, bound 100 MB.
+measure_memory() {
+  local name=$1 own_kb peak_kb above_mb verdict=PASS
+  own_kb=$(kb_of VmRSS)
+  # The peak is counted from here on.
+  echo 5 >"/proc/$game_pid/clear_refs"
+  measure "$@"
+  peak_kb=$(kb_of VmHWM)
+  above_mb=$(((peak_kb - own_kb) / 1024))
+  ((above_mb <= 100)) || verdict=FAIL failed=1
+  echo "$name: memory $((own_kb / 1024)) MB before, peak $((peak_kb / 1024)) MB, $above_mb MB above (bound 100 MB) $verdict"
+}
+
+# The fullest list there may be, but for one entry: opened in the list window, and then taking
+# the result of a game.
 case_full() {
-start_copy
-# 67 bytes a line: 500,000 entries, 33.5 MB, within the read limits.
-awk 'BEGIN { for (i = 0; i < 500000; i++) printf "%04d   0200     Spiller nummer %06d i den store familie\r\n", i % 100, i }' \
-  >"$game/Top.lst"
-run_copy
-local own_kb peak_kb above_mb
-own_kb=$(kb_of VmRSS)
-# The peak is counted from here on.
-echo 5 >"/proc/$game_pid/clear_refs"
-measure "full list in the list window" open_list_window
-peak_kb=$(kb_of VmHWM)
-above_mb=$(((peak_kb - own_kb) / 1024))
-if ((above_mb <= 100)); then
-  echo "full list memory: $((own_kb / 1024)) MB after the deal, peak $((peak_kb / 1024)) MB, $above_mb MB above: PASS"
-else
-  echo "full list memory: $((own_kb / 1024)) MB after the deal, peak $((peak_kb / 1024)) MB, $above_mb MB above: FAIL"
-  failed=1
-fi
-import -window root "$shots/full.png"
-end_game
+  start_copy
+  # 67 bytes a line: 499,999 entries, 33.5 MB, within the read limits.
+  awk 'BEGIN { for (i = 0; i < 499999; i++) printf "%04d   0200     Spiller nummer %06d i den store familie\r\n", i % 100, i }' \
+    >"$game/Top.lst"
+  run_copy
+  measure_memory "full list in the list window" open_list_window
+  import -window root "$shots/full.png"
+  xdotool key Escape
+  sleep 1
+  measure_memory "full list at the end of a game" finish_and_save "Fuld"
+  grep -q Fuld "$game/Top.lst" || {
+    echo "full list: the result was not saved"
+    failed=1
+  }
+  end_game
 }
 
 for case in "${cases[@]}"; do

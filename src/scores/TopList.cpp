@@ -29,24 +29,15 @@ struct TopListRead {
     OutsideFileFailure failure = OutsideFileFailure::None;
 };
 
-// What tells that a file was changed while it was read: a save in place rewrites the file
-// under the same name and inode, and always changes its length or its change time.
-bool SameVersion(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 // The lines of the open file `fd`, if it did not change while it was read.
 std::optional<TopListRead> ReadTopListOnce(int fd) {
-    struct stat before {};
-    struct stat after {};
-    if (::fstat(fd, &before) != 0)
-        return TopListRead{{}, OutsideFileFailure::Unreadable};
+    const std::optional<FileVersion> before = VersionOf(fd);
     const OutsideFileRead file = ReadOpenFile(fd, kMaxTopListBytes);
-    if (::fstat(fd, &after) != 0)
+    const std::optional<FileVersion> after = VersionOf(fd);
+    if (!before || !after)
         return TopListRead{{}, OutsideFileFailure::Unreadable};
-    if (!SameVersion(before, after))
+    // A save in place changed it meanwhile.
+    if (*before != *after)
         return std::nullopt;
     if (!file.Ok())
         return TopListRead{{}, file.failure};
@@ -57,7 +48,9 @@ std::optional<TopListRead> ReadTopListOnce(int fd) {
     // list for each byte of file.
     if (TopListLineCount(content) > kMaxTopListEntries)
         return TopListRead{{}, OutsideFileFailure::TooLarge};
-    return TopListRead{TopListLines(content), OutsideFileFailure::None};
+    TopListLines lines(content);
+    lines.SetReadFrom(*after);
+    return TopListRead{std::move(lines), OutsideFileFailure::None};
 }
 
 // The lines of the open file `fd`. Readers take no lock: a save that replaces the file leaves
@@ -70,6 +63,14 @@ TopListRead ReadTopList(int fd) {
         std::this_thread::sleep_for(kRereadPause);
     }
     return {{}, OutsideFileFailure::Unreadable};
+}
+
+// The lines of the open file `fd`: `lastRead`, where that is what a read of this very version
+// of the file gave, else as read now.
+TopListRead ReadTopListAgain(int fd, const TopListLines& lastRead) {
+    if (lastRead.ReadFrom() && VersionOf(fd) == lastRead.ReadFrom())
+        return {lastRead, OutsideFileFailure::None};
+    return ReadTopList(fd);
 }
 
 bool IsFileOrMissing(const QString& file) {
@@ -125,7 +126,8 @@ TopListLines LoadTopList(const QString& path) {
     return read.lines;
 }
 
-TopListSave TryAddTopListEntry(const QString& path, const QString& line) {
+TopListSave TryAddTopListEntry(const QString& path, const QString& line,
+                               const TopListLines& lastRead) {
     const QString file = FollowTrustedLinks(path);
     if (file.isEmpty())
         return {TopListSaveOutcome::CannotCreate, {}};
@@ -142,7 +144,7 @@ TopListSave TryAddTopListEntry(const QString& path, const QString& line) {
     const OutsideFileOpen old = OpenOutsideFile(file, OutsideFileLinks::Refuse);
     TopListRead now;
     if (old.Ok())
-        now = ReadTopList(old.file.Get());
+        now = ReadTopListAgain(old.file.Get(), lastRead);
     else
         now.failure = old.failure;
     if (now.failure != OutsideFileFailure::None && now.failure != OutsideFileFailure::Missing)
@@ -159,13 +161,13 @@ TopListSave TryAddTopListEntry(const QString& path, const QString& line) {
     return {TopListSaveOutcome::Saved, TopListLines(bytes)};
 }
 
-TopListSave AddTopListEntry(const QString& path, const QString& line,
+TopListSave AddTopListEntry(const QString& path, const QString& line, const TopListLines& lastRead,
                             std::chrono::milliseconds wait, const std::atomic<bool>* stop) {
     const QDeadlineTimer deadline(wait);
     for (;;) {
         if (stop && *stop)
             return {TopListSaveOutcome::Busy, {}};
-        TopListSave save = TryAddTopListEntry(path, line);
+        TopListSave save = TryAddTopListEntry(path, line, lastRead);
         if (save.outcome != TopListSaveOutcome::Busy)
             return save;
         // Held by another program for longer than a save takes.

@@ -45,12 +45,15 @@ struct TopListSave {
 // Adds the entry `line` to the file at `path` as the file is now, whatever a running copy of
 // the program has added since this one read it. Saves of all copies take turns (see
 // WritersLock), and a save replaces the file in one step (see SaveFileWhole). Writes nothing
-// unless it is Saved.
-TopListSave TryAddTopListEntry(const QString& path, const QString& line);
+// unless it is Saved. Where the file is still as it was when `lastRead` was read from it, it is
+// not read again: a long list is then held once, not twice, while it is saved.
+TopListSave TryAddTopListEntry(const QString& path, const QString& line,
+                               const TopListLines& lastRead = {});
 
 // TryAddTopListEntry, tried again while it is Busy, for `wait` at most; then CannotCreate.
 // Once `stop` is set it tries no more and gives Busy. Waits: never call it on a window's thread.
 TopListSave AddTopListEntry(const QString& path, const QString& line,
+                            const TopListLines& lastRead = {},
                             std::chrono::milliseconds wait = kSaveLockWait,
                             const std::atomic<bool>* stop = nullptr);
 

@@ -65,6 +65,10 @@ int TopListBox::count() const {
     return m_lines->rowCount({});
 }
 
+const TopListLines& TopListBox::ShownLines() const {
+    return m_lines->Lines();
+}
+
 QStringList TopListBox::Lines() const {
     return m_lines->Lines().Strings();
 }

@@ -22,6 +22,7 @@ public:
     void Empty();
     int count() const;
     QStringList Lines() const;
+    const TopListLines& ShownLines() const;
     // What a screen reader says for each line, where the line's own text reads badly aloud.
     void SetSpokenLine(std::function<QString(const QString&)> spoken);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -130,9 +131,15 @@ bool BytesInListOrder(QByteArrayView a, QByteArrayView b) {
 
 TopListLines::TopListLines(QByteArray fileBytes)
     : m_text(std::move(fileBytes)) {
+    m_text.truncate(std::numeric_limits<qint32>::max());
+    // Counted first, so the list of lines takes no more room than they need.
+    const auto isEntry = [](qsizetype length) { return length <= kMaxEntryBytes; };
+    qsizetype entries = 0;
+    ForEachLine(m_text, [&](qsizetype, qsizetype length) { entries += isEntry(length); });
+    m_lines.reserve(entries);
     ForEachLine(m_text, [&](qsizetype start, qsizetype length) {
-        if (length <= kMaxEntryBytes)
-            m_lines.append({start, length});
+        if (isEntry(length))
+            m_lines.append({static_cast<qint32>(start), static_cast<qint32>(length)});
     });
 }
 
@@ -161,9 +168,12 @@ QStringList TopListLines::Strings() const {
 }
 
 void TopListLines::SortInListOrder() {
-    std::stable_sort(m_lines.begin(), m_lines.end(), [this](const Span& a, const Span& b) {
+    const auto inOrder = [this](const Span& a, const Span& b) {
         return BytesInListOrder(BytesOf(a), BytesOf(b));
-    });
+    };
+    // Looked at without a change first, so that lines shared with a list box stay shared.
+    if (!std::is_sorted(m_lines.cbegin(), m_lines.cend(), inOrder))
+        std::stable_sort(m_lines.begin(), m_lines.end(), inOrder);
 }
 
 QByteArray TopListLines::FileBytesWith(const QString& line) const {

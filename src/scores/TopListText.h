@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileVersion.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -35,21 +37,29 @@ public:
     QStringList Strings() const;
 
     // Puts the lines in the program's list order (platform/ListOrder.h); lines that compare
-    // equal keep their order.
+    // equal keep their order. Lines already in order are left as they are.
     void SortInListOrder();
     // The file's bytes of these lines, which are in list order, with `line` added after the
     // lines that do not sort after it.
     QByteArray FileBytesWith(const QString& line) const;
 
+    // The version of the file the lines were read from, as it was when they were read; nothing
+    // for lines that no read of a file gave.
+    const std::optional<FileVersion>& ReadFrom() const { return m_readFrom; }
+    void SetReadFrom(const FileVersion& version) { m_readFrom = version; }
+
 private:
+    // Eight bytes a line: a list's file is far smaller than 2 GiB (a longer text is read up
+    // to there).
     struct Span {
-        qsizetype start;
-        qsizetype length;
+        qint32 start;
+        qint32 length;
     };
     QByteArrayView BytesOf(const Span& span) const;
 
     QByteArray m_text;
     QList<Span> m_lines;
+    std::optional<FileVersion> m_readFrom;
 };
 
 // How many lines TopListLines would find in a file's bytes, long ones included, counted

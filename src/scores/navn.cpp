@@ -75,9 +75,10 @@ void TNavnForm::SaveEntry() {
     const int save = ++m_saveNumber;
     StartFileJob(
         this,
-        [dir = Form1->GameState.Folders.TopListDir, entry = m_entry, stop = m_stopSave] {
+        [dir = Form1->GameState.Folders.TopListDir, entry = m_entry, stop = m_stopSave,
+         shown = ScoreForm->ListBox1->ShownLines()] {
             const QString path = TopListPathIn(dir);
-            return std::pair{path, AddTopListEntry(path, entry, kSaveLockWait, stop.get())};
+            return std::pair{path, AddTopListEntry(path, entry, shown, kSaveLockWait, stop.get())};
         },
         [this, save](auto done) {
             if (save == m_saveNumber)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -24,6 +25,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -582,6 +584,30 @@ TEST_F(TopListFile, equalEntriesStayTwo) {
     AddEntry(TopList(), kAnna);
     EXPECT_EQ(AddEntry(TopList(), kAnna), (QStringList{kAnna, kAnna}));
     EXPECT_EQ(LoadTopList(TopList()).Strings(), (QStringList{kAnna, kAnna}));
+}
+
+// A save starts from the lines the list window read only while the file is as it was then.
+TEST_F(TopListFile, saveFromTheLinesReadBeforeKeepsWhatChangedSince) {
+    ASSERT_TRUE(WriteFile(TopList(), FileBytes({kAnna})));
+    const auto addAfter = [&](const TopListLines& readBefore, const QString& line) {
+        return SavedLinesOrThrow(AddTopListEntry(TopList(), line, readBefore), TopList()).Strings();
+    };
+    EXPECT_EQ(addAfter(LoadTopList(TopList()), kBo), (QStringList{kAnna, kBo}));
+
+    // Another copy replaces the file.
+    const TopListLines beforeReplace = LoadTopList(TopList());
+    AddEntry(TopList(), kNew);
+    EXPECT_EQ(addAfter(beforeReplace, kBo), (QStringList{kNew, kAnna, kBo, kBo}));
+
+    // A hand edit rewrites it in place, to the same length, a moment later.
+    const TopListLines beforeEdit = LoadTopList(TopList());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QByteArray edited = ReadBytes(TopList());
+    edited.replace("Anna", "Arne");
+    QFile file(TopList());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write(edited) == edited.size());
+    file.close();
+    EXPECT_TRUE(addAfter(beforeEdit, kNew).contains(QStringLiteral("0040   0200     Arne")));
 }
 
 TEST_F(TopListFile, savesThroughALinkAndKeepsIt) {
