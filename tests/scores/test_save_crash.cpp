@@ -6,9 +6,9 @@
 
 #include "CrashTestEntries.h"
 
-#include "platform/FileSave.h"
 #include "platform/ListOrder.h"
 #include "platform/PlatformErrors.h"
+#include "platform/WriteInPlace.h"
 
 #include <gtest/gtest.h>
 
