@@ -47,7 +47,9 @@ void CheckOrder(TopListLines list, QStringList lines) {
     list.SortInListOrder();
     SortInListOrder(lines);
     Require(list.Strings() == lines);
-    const QString added = QStringLiteral("0050   0100     ") + lines.value(0);
+    // An entry as the name box makes it, whatever the lines hold.
+    const QString added =
+        EntryLine(QStringLiteral("50"), QStringLiteral("100"), lines.value(0).left(16));
     QStringList expected = lines;
     expected.insert(SortedInsertIndex(lines, added), added);
     Require(TopListLines(list.FileBytesWith(added)).Strings() == expected);
