@@ -9,16 +9,17 @@
 #   full list        a Top.lst of 499,999 entries (one short of the most it may hold) opened in
 #                    the list window, then at the end of a game; also the peak memory above the
 #                    game's own, bound 100 MB
+#   small list       the end of a game with a list of two entries: its memory, for comparison
 # The program folder stands in for the family folder: the list's reading, saving and locking are
 # the same code there. Needs root (for the outsider) and the tools of tests/e2e.
 # Usage: bench/window_stall_lists.sh BUILD_DIR [CASE...]   (e.g. build; uses BUILD/game and
-# BUILD/tests; CASE one of outsider, line, busy, files, full; all by default)
+# BUILD/tests; CASE one of outsider, line, busy, files, full, small; all by default)
 set -euo pipefail
 
 build=${1:?usage: window_stall_lists.sh BUILD_DIR [CASE...]}
 shift
 cases=("$@")
-((${#cases[@]})) || cases=(outsider line busy files full)
+((${#cases[@]})) || cases=(outsider line busy files full small)
 game_dir=$build/game
 save_loop=$build/tests/save_loop
 here=$(cd "$(dirname "$0")" && pwd)
@@ -176,6 +177,16 @@ case_full() {
     echo "full list: the result was not saved"
     failed=1
   }
+  end_game
+}
+
+# The same end of a game with a list of two entries: what the end of a game takes of itself (the
+# message boxes and the name dialog), to set beside the full list's.
+case_small() {
+  start_copy
+  printf '0090   0100     A\r\n0095   0100     B\r\n' >"$game/Top.lst"
+  run_copy
+  measure_memory "small list at the end of a game" finish_and_save "Lille"
   end_game
 }
 

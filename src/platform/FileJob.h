@@ -53,7 +53,9 @@ template <class Job, class Then> void StartFileJob(QObject* context, Job job, Th
     QObject::connect(watcher, &QFutureWatcherBase::finished, context,
                      [watcher, then = std::move(then)]() mutable {
                          watcher->deleteLater();
-                         Outcome outcome = watcher->result();
+                         // Taken out, not copied: the watcher goes only later, and a large
+                         // result would be held twice until then.
+                         Outcome outcome = watcher->future().takeResult();
                          then([outcome = std::move(outcome)]() mutable {
                              return file_job_detail::Unwrap(std::move(outcome));
                          });
