@@ -13,6 +13,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SynthSounds.h"
 #include "scores/TopList.h"
+#include "scores/TopListBox.h"
 #include "scores/navn.h"
 #include "scores/score.h"
 #include "series/PictureNames.h"
@@ -647,9 +648,9 @@ void TForm1::ShowAllCards() {
 void TForm1::CheckHighScore() {
     TGameState& state = GameState;
     state.ScorePoints.clear();
-    const TopListLines entries = LoadListForResult();
+    LoadListForResult();
     const int clockCount = ProgressBar2->value();
-    if (!AdmitsResult(entries, clockCount))
+    if (!AdmitsResult(ScoreForm->ListBox1->ShownLines(), clockCount))
         return;
     state.ScorePoints = QString::number(clockCount);
     state.ScoreGrade = QString::number(TrackBar2->value());

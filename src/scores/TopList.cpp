@@ -44,7 +44,7 @@ std::optional<TopListRead> ReadTopListOnce(int fd) {
     // What follows a NUL, such as the start of a save in place that was cut off, is no part
     // of the list.
     const QByteArray content = SavedContent(file.bytes);
-    // Counted before the lines are made: a file of line breaks alone would make 16 bytes of
+    // Counted before the lines are made: a file of line breaks alone would make 8 bytes of
     // list for each byte of file.
     if (TopListLineCount(content) > kMaxTopListEntries)
         return TopListRead{{}, OutsideFileFailure::TooLarge};

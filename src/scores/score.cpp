@@ -119,12 +119,11 @@ QString TopListPathIn(const QString& dir) {
     return dir + FindEntryIgnoringAsciiCase(dir, name, EntryKind::File);
 }
 
-TopListLines LoadScoreList() {
+void LoadScoreList() {
     // Emptied first, so a file that cannot be read leaves an empty list.
     ScoreForm->ListBox1->Empty();
-    TopListLines lines = WaitForFileJob(ReadListJob(Form1->GameState.Folders.TopListDir));
-    ScoreForm->ListBox1->LoadInOrder(lines);
-    return lines;
+    ScoreForm->ListBox1->LoadInOrder(
+        WaitForFileJob(ReadListJob(Form1->GameState.Folders.TopListDir)));
 }
 
 bool LeaveFamilyList() {
@@ -137,13 +136,13 @@ bool LeaveFamilyList() {
     return true;
 }
 
-TopListLines LoadListForResult() {
+void LoadListForResult() {
     try {
-        return LoadScoreList();
+        LoadScoreList();
     } catch (const FileOpenError&) {
         if (!LeaveFamilyList())
             throw;
-        return LoadScoreList();
+        LoadScoreList();
     }
 }
 

@@ -6,7 +6,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class TopListBox;
-class TopListLines;
 
 // The high-score list: shows Top.lst in list order. Shown modeless after a new entry, beside
 // the game, and modally from the tool bar.
@@ -43,10 +42,9 @@ extern TScoreForm* ScoreForm;
 QString TopListPath();
 QString TopListPathIn(const QString& dir);
 
-// Empties the list and fills it from the high-score file, if there is one, and gives the file's
-// lines in list order. Throws FileOpenError when the file is
-// there but cannot be read, and the list stays empty.
-TopListLines LoadScoreList();
+// Empties the list and fills it from the high-score file, if there is one. Throws FileOpenError
+// when the file is there but cannot be read, and the list stays empty.
+void LoadScoreList();
 
 // Leaves the family list, which cannot take a result, for the player's own, for the rest of the
 // run, so that the list window shows the list the result went into. False where there is no
@@ -54,7 +52,7 @@ TopListLines LoadScoreList();
 bool LeaveFamilyList();
 
 // LoadScoreList for a finished game: where the family list cannot be read, the player's own.
-TopListLines LoadListForResult();
+void LoadListForResult();
 
 // Once a result is saved: what tells the player that it went to their own list, and where,
 // because the family list could not take it; empty when it went where it should.
