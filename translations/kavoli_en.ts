@@ -260,6 +260,11 @@ Wheel, + −: size</translation>
         <source>billede %1</source>
         <translation>picture %1</translation>
     </message>
+    <message>
+        <source>da</source>
+        <comment>The code of this translation&apos;s language, as in its file name (en for kavoli_en). The game reads the names of a series&apos; pictures from navne.&lt;code&gt;.txt.</comment>
+        <translation>en</translation>
+    </message>
 </context>
 <context>
     <name>Playlist</name>

@@ -34,7 +34,8 @@ QStringList OwnSeriesFolders(const QString& dir, OwnSeries which) {
 
 OpenedSeries OpenSeries(const QString& folderPath) {
     const QString folder = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
-    const QStringList names = ReadPictureNames(folder);
+    // The names the family typed, whatever language the maker speaks.
+    const QStringList names = ReadPictureNamesFile(folder + QString::fromLatin1(kPictureNamesFile));
     OpenedSeries opened;
     for (int number = 1; number <= kPhotosPerSeries; ++number) {
         const QString large = folder + CardPictureFileName(number, true);

@@ -3,6 +3,7 @@
 #include "platform/OutsideFile.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -41,10 +42,45 @@ QStringList ParsePictureNames(const QByteArray& bytes) {
     return names;
 }
 
-QStringList ReadPictureNames(const QString& seriesFolderPath) {
-    const OutsideFileRead file = ReadOutsideFile(
-        seriesFolderPath + QString::fromLatin1(kPictureNamesFile), kPictureNamesMaxBytes);
+QStringList ReadPictureNamesFile(const QString& path) {
+    const OutsideFileRead file = ReadOutsideFile(path, kPictureNamesMaxBytes);
     return file.Ok() ? ParsePictureNames(file.bytes) : QStringList();
+}
+
+QString PictureNamesFileName(const QString& language) {
+    // A code of letters only, as "en" or "pt_BR": never a path of its own.
+    static const QRegularExpression languageCode(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?$"));
+    if (language == u"da" || !languageCode.match(language).hasMatch())
+        return QString::fromLatin1(kPictureNamesFile);
+    return QStringLiteral("navne.%1.txt").arg(language);
+}
+
+QString TextsLanguage() {
+    // The translation says which language it is, so the names follow the texts wherever they
+    // were chosen; translating is safe on any thread.
+    return QCoreApplication::translate(
+        "PictureNames", "da",
+        "The code of this translation's language, as in its file name (en for kavoli_en). "
+        "The game reads the names of a series' pictures from navne.<code>.txt.");
+}
+
+QStringList ReadPictureNames(const QString& seriesFolderPath, const QString& language) {
+    const QString ownFile = QString::fromLatin1(kPictureNamesFile);
+    const QStringList own = ReadPictureNamesFile(seriesFolderPath + ownFile);
+    const QString languageFile = PictureNamesFileName(language);
+    if (languageFile == ownFile)
+        return own;
+    QStringList names = ReadPictureNamesFile(seriesFolderPath + languageFile);
+    names.resize(std::max(names.size(), own.size()));
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        if (names[index].isEmpty())
+            names[index] = own.value(index);
+    }
+    return names;
+}
+
+QStringList ReadPictureNames(const QString& seriesFolderPath) {
+    return ReadPictureNames(seriesFolderPath, TextsLanguage());
 }
 
 QString PictureName(const QStringList& names, int picture) {

@@ -7,6 +7,9 @@
 // A series folder may name its twelve pictures in the file navne.txt: UTF-8, one name a line,
 // in the order bil1..bil12. A screen reader then says a face-up card's picture by its name;
 // without one, as "billede" and its number. A missing, short or broken file is no error.
+// Beside it, the same names in another language of the program's texts, in navne.<language>.txt
+// (navne.en.txt): the series that come with the game have them, the family's own have only the
+// names they typed. A name that file lacks is said as navne.txt has it.
 
 inline constexpr char kPictureNamesFile[] = "navne.txt";
 
@@ -17,7 +20,21 @@ inline constexpr qint64 kPictureNamesMaxBytes = 4096;
 // text is no valid UTF-8.
 QStringList ParsePictureNames(const QByteArray& bytes);
 
-// The names in the series folder `seriesFolderPath` (ending with '/'), or none.
+// The names in the names file `path`, or none.
+QStringList ReadPictureNamesFile(const QString& path);
+
+// The names file of `language` ("da", "en"): navne.txt for Danish, the program's own language,
+// and for a language code that is none.
+QString PictureNamesFileName(const QString& language);
+
+// The language of the program's texts as they are translated now: "da" without a translation.
+QString TextsLanguage();
+
+// The names in the series folder `seriesFolderPath` (ending with '/') in `language`, each one the
+// language's file lacks from navne.txt; or none.
+QStringList ReadPictureNames(const QString& seriesFolderPath, const QString& language);
+
+// The names in the language of the program's texts, as the game says them.
 QStringList ReadPictureNames(const QString& seriesFolderPath);
 
 // The longest name, in bytes of UTF-8, so that twelve of them fit the names file.

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 struct ParseCase {
@@ -65,5 +67,95 @@ TEST(ReadPictureNames, readsTheSeriesFolderFile) {
     file.close();
     EXPECT_TRUE(ReadPictureNames(folder).isEmpty()) << "too big to be names";
 }
+
+// A series folder's names files and the language the game speaks, and what it says.
+struct LanguageCase {
+    const char* what;
+    const char* language;
+    std::optional<QByteArray> danishFile;  // navne.txt, where the folder has it
+    std::optional<QByteArray> englishFile; // navne.en.txt, where the folder has it
+    QStringList said;
+};
+
+void PrintTo(const LanguageCase& names, std::ostream* out) {
+    *out << names.what;
+}
+
+class PictureNamesInTheLanguage : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(PictureNamesInTheLanguage, followTheTextsWithTheFamilysNamesToFallBackOn) {
+    const LanguageCase& names = GetParam();
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const auto write = [&folder](const QString& fileName, const QByteArray& bytes) {
+        QFile file(folder + fileName);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (names.danishFile) {
+        ASSERT_TRUE(write(QStringLiteral("navne.txt"), *names.danishFile));
+    }
+    if (names.englishFile) {
+        ASSERT_TRUE(write(QStringLiteral("navne.en.txt"), *names.englishFile));
+    }
+    EXPECT_EQ(ReadPictureNames(folder, QString::fromLatin1(names.language)), names.said);
+}
+
+const QByteArray kDanish = "elefant\ngiraf\nfrø\n";
+const QByteArray kEnglish = "elephant\ngiraffe\nfrog\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, PictureNamesInTheLanguage,
+    testing::Values(LanguageCase{"Danish game, a series that comes with the game",
+                                 "da",
+                                 kDanish,
+                                 kEnglish,
+                                 {"elefant", "giraf", "frø"}},
+                    LanguageCase{"English game, a series that comes with the game",
+                                 "en",
+                                 kDanish,
+                                 kEnglish,
+                                 {"elephant", "giraffe", "frog"}},
+                    LanguageCase{"Danish game, an own series",
+                                 "da",
+                                 "Mormor\nHunden Bob\n",
+                                 std::nullopt,
+                                 {"Mormor", "Hunden Bob"}},
+                    LanguageCase{"English game, an own series",
+                                 "en",
+                                 "Mormor\nHunden Bob\n",
+                                 std::nullopt,
+                                 {"Mormor", "Hunden Bob"}},
+                    LanguageCase{"English game, the English file no UTF-8",
+                                 "en",
+                                 kDanish,
+                                 "eleph\xE6nt\ngiraffe\n",
+                                 {"elefant", "giraf", "frø"}},
+                    LanguageCase{"English game, the English file too big to be names",
+                                 "en",
+                                 kDanish,
+                                 QByteArray(kPictureNamesMaxBytes + 1, 'a'),
+                                 {"elefant", "giraf", "frø"}},
+                    LanguageCase{"English game, the English file short",
+                                 "en",
+                                 kDanish,
+                                 "elephant\n",
+                                 {"elephant", "giraf", "frø"}},
+                    LanguageCase{"English game, an English name left empty",
+                                 "en",
+                                 kDanish,
+                                 "elephant\n\nfrog\n",
+                                 {"elephant", "giraf", "frog"}},
+                    LanguageCase{"English game, only English names",
+                                 "en",
+                                 std::nullopt,
+                                 kEnglish,
+                                 {"elephant", "giraffe", "frog"}},
+                    LanguageCase{"a translation whose language is no code",
+                                 "../navne.en",
+                                 kDanish,
+                                 kEnglish,
+                                 {"elefant", "giraf", "frø"}},
+                    LanguageCase{"English game, no names", "en", std::nullopt, std::nullopt, {}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // Checks the picture series that the build draws into the program folder.
 
+#include "series/PictureNames.h"
 #include "series/SeriesFolders.h"
 
 #include <QColor>
@@ -248,15 +249,20 @@ TEST_P(PictureSeries, DoubleSizeCopyIsThePlainPicture) {
     }
 }
 
-// navne.txt names the twelve pictures for a screen reader: twelve different names.
-TEST_P(PictureSeries, NamesEveryPicture) {
-    QFile file(QStringLiteral(KAVOLI_GAME_DIR "/%1/navne.txt").arg(GetParam()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    const QStringList names = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(names.size(), kPictures);
-    for (const QString& name : names) {
-        EXPECT_EQ(name, name.trimmed());
-        EXPECT_EQ(names.count(name), 1) << name.toStdString();
+// navne.txt names the twelve pictures for a screen reader, and navne.en.txt in English: in
+// each, twelve different names.
+TEST_P(PictureSeries, NamesEveryPictureInDanishAndEnglish) {
+    for (const char* language : {"da", "en"}) {
+        const QString fileName = PictureNamesFileName(QString::fromLatin1(language));
+        QFile file(QStringLiteral(KAVOLI_GAME_DIR "/%1/%2").arg(GetParam(), fileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QStringList names =
+            QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(names.size(), kPictures) << language;
+        for (const QString& name : names) {
+            EXPECT_EQ(name, name.trimmed());
+            EXPECT_EQ(names.count(name), 1) << language << ": " << name.toStdString();
+        }
     }
 }
 

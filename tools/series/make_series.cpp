@@ -4,7 +4,7 @@
 // size, 200x200 and 160x160, for screens of more than one device pixel to a pixel. Each picture
 // is one colour emoji on a light rounded square of its own tint.
 // navne.txt names the twelve pictures in Danish, one a line in the order bil1..bil12, for a
-// screen reader.
+// screen reader; navne.en.txt names them in English for the English game.
 //
 // Usage: make_series OUTDIR   (needs a font database, so run with QT_QPA_PLATFORM=offscreen)
 
@@ -52,7 +52,8 @@ constexpr QRgb kPearl = qRgb(0xE4, 0xE9, 0xEE);
 struct Picture {
     const char* emoji; // UTF-8
     QRgb tint;
-    const char* name; // in Danish, UTF-8
+    const char* name;        // in Danish, UTF-8
+    const char* englishName; // UTF-8
 };
 
 struct Series {
@@ -64,48 +65,48 @@ struct Series {
 const std::array<Series, 3> kSeries{{
     {"Dyr",
      {{
-         {"\U0001F418", kLemon, "elefant"},
-         {"\U0001F992", kSky, "giraf"},
-         {"\U0001F438", kRose, "frø"},
-         {"\U0001F437", kMint, "gris"},
-         {"\U0001F427", kSand, "pingvin"},
-         {"\U0001F981", kLilac, "løve"},
-         {"\U0001F98B", kPeriwinkle, "sommerfugl"},
-         {"\U0001F41E", kLime, "mariehøne"},
-         {"\U0001F419", kAqua, "blæksprutte"},
-         {"\U0001F433", kPeach, "hval"},
-         {"\U0001F41D", kOrchid, "bi"},
-         {"\U0001F40C", kPearl, "snegl"},
+         {"\U0001F418", kLemon, "elefant", "elephant"},
+         {"\U0001F992", kSky, "giraf", "giraffe"},
+         {"\U0001F438", kRose, "frø", "frog"},
+         {"\U0001F437", kMint, "gris", "pig"},
+         {"\U0001F427", kSand, "pingvin", "penguin"},
+         {"\U0001F981", kLilac, "løve", "lion"},
+         {"\U0001F98B", kPeriwinkle, "sommerfugl", "butterfly"},
+         {"\U0001F41E", kLime, "mariehøne", "ladybird"},
+         {"\U0001F419", kAqua, "blæksprutte", "octopus"},
+         {"\U0001F433", kPeach, "hval", "whale"},
+         {"\U0001F41D", kOrchid, "bi", "bee"},
+         {"\U0001F40C", kPearl, "snegl", "snail"},
      }}},
     {"Frugt",
      {{
-         {"\U0001F34E", kMint, "æble"},
-         {"\U0001F34C", kSky, "banan"},
-         {"\U0001F347", kLemon, "vindruer"},
-         {"\U0001F353", kAqua, "jordbær"},
-         {"\U0001F34A", kPeriwinkle, "appelsin"},
-         {"\U0001F349", kSand, "vandmelon"},
-         {"\U0001F955", kLilac, "gulerod"},
-         {"\U0001F966", kPeach, "broccoli"},
-         {"\U0001F34D", kRose, "ananas"},
-         {"\U0001F350", kOrchid, "pære"},
-         {"\U0001FAD0", kLime, "blåbær"},
-         {"\U0001F344", kPearl, "svamp"},
+         {"\U0001F34E", kMint, "æble", "apple"},
+         {"\U0001F34C", kSky, "banan", "banana"},
+         {"\U0001F347", kLemon, "vindruer", "grapes"},
+         {"\U0001F353", kAqua, "jordbær", "strawberry"},
+         {"\U0001F34A", kPeriwinkle, "appelsin", "orange"},
+         {"\U0001F349", kSand, "vandmelon", "watermelon"},
+         {"\U0001F955", kLilac, "gulerod", "carrot"},
+         {"\U0001F966", kPeach, "broccoli", "broccoli"},
+         {"\U0001F34D", kRose, "ananas", "pineapple"},
+         {"\U0001F350", kOrchid, "pære", "pear"},
+         {"\U0001FAD0", kLime, "blåbær", "blueberries"},
+         {"\U0001F344", kPearl, "svamp", "mushroom"},
      }}},
     {"Trafik",
      {{
-         {"\U0001F699", kPeach, "bil"},
-         {"\U0001F68C", kRose, "bus"},
-         {"\U0001F6B2", kLemon, "cykel"},
-         {"\U0001F682", kSky, "damptog"},
-         {"\u2708\uFE0F", kLime, "fly"},
-         {"\U0001F681", kLilac, "helikopter"},
-         {"\U0001F680", kMint, "raket"},
-         {"\u26F5", kPeriwinkle, "sejlbåd"},
-         {"\U0001F69C", kOrchid, "traktor"},
-         {"\U0001F692", kAqua, "brandbil"},
-         {"\U0001F6A2", kSand, "skib"},
-         {"\U0001F6F5", kPearl, "scooter"},
+         {"\U0001F699", kPeach, "bil", "car"},
+         {"\U0001F68C", kRose, "bus", "bus"},
+         {"\U0001F6B2", kLemon, "cykel", "bicycle"},
+         {"\U0001F682", kSky, "damptog", "steam train"},
+         {"\u2708\uFE0F", kLime, "fly", "aeroplane"},
+         {"\U0001F681", kLilac, "helikopter", "helicopter"},
+         {"\U0001F680", kMint, "raket", "rocket"},
+         {"\u26F5", kPeriwinkle, "sejlbåd", "sailing boat"},
+         {"\U0001F69C", kOrchid, "traktor", "tractor"},
+         {"\U0001F692", kAqua, "brandbil", "fire engine"},
+         {"\U0001F6A2", kSand, "skib", "ship"},
+         {"\U0001F6F5", kPearl, "scooter", "scooter"},
      }}},
 }};
 
@@ -202,11 +203,13 @@ bool saveBitmap(const QImage& image, const QDir& folder, int number, bool double
     return false;
 }
 
-bool saveNames(const Series& series, const QDir& folder) {
-    QFile file(folder.filePath(QLatin1String(kPictureNamesFile)));
+// The names file of `language`, with each picture's `name` or `englishName` as `nameIn` says.
+bool saveNames(const Series& series, const QDir& folder, const QString& language,
+               const char* Picture::*nameIn) {
+    QFile file(folder.filePath(PictureNamesFileName(language)));
     QStringList names;
     for (const Picture& picture : series.pictures) {
-        names.append(QString::fromUtf8(picture.name));
+        names.append(QString::fromUtf8(picture.*nameIn));
     }
     const QByteArray lines = PictureNamesFileText(names);
     if (file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size()) {
@@ -238,7 +241,8 @@ bool writeSeries(const Series& series, const QDir& outDir, const QFont& font) {
             }
         }
     }
-    return saveNames(series, folder);
+    return saveNames(series, folder, QStringLiteral("da"), &Picture::name) &&
+           saveNames(series, folder, QStringLiteral("en"), &Picture::englishName);
 }
 
 } // namespace
