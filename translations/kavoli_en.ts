@@ -80,11 +80,11 @@ Each picture is cut to its middle square.
 Without names the pictures are named after their files (&quot;Granny 80 years.jpg&quot; gives
 &quot;Granny 80 years&quot;); an empty name does the same. A file name that a camera, a phone
 or a messenger made (&quot;IMG_20240612_141233.jpg&quot;) gives no name, and the game then
-says &quot;billede 7&quot;. The screen reader says the names in the game.
-Without arguments the window &quot;Ny billedserie&quot; opens.
+says &quot;picture 7&quot;. The screen reader says the names in the game.
+Without arguments the window &quot;New picture series&quot; opens.
 
 Usage: kavoli-serie --vindue [PICTURE...]
-Opens the window &quot;Ny billedserie&quot; with the pictures in its places, ready to be named
+Opens the window &quot;New picture series&quot; with the pictures in its places, ready to be named
 (this is how a file manager opens pictures with Kavoli picture series).
 </translation>
     </message>
@@ -893,10 +893,6 @@ Wheel, + −: size</translation>
         <translation>No name</translation>
     </message>
     <message>
-        <source>Billedet har intet navn endnu, så skærmlæseren siger &quot;billede %1&quot;. Skriv, hvad billedet viser.</source>
-        <translation>The picture has no name yet, so the screen reader says &quot;billede %1&quot;. Type what the picture shows.</translation>
-    </message>
-    <message>
         <source>Billedserien %1 er hentet. Skift billeder og navne, og gem den igen med &quot;Gem&quot;.</source>
         <translation>The picture series %1 is open. Change pictures and names, and save it again with &quot;Save&quot;.</translation>
     </message>
@@ -923,6 +919,14 @@ Wheel, + −: size</translation>
     <message>
         <source>Billedserien %1 er slettet.</source>
         <translation>The picture series %1 is deleted.</translation>
+    </message>
+    <message>
+        <source>Billedet har intet navn endnu, så skærmlæseren siger &quot;%1&quot;. Skriv, hvad billedet viser.</source>
+        <translation>The picture has no name yet, so the screen reader says &quot;%1&quot;. Type what the picture shows.</translation>
+    </message>
+    <message>
+        <source>Billedserien %1</source>
+        <translation>Picture series %1</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,12 @@
 #include "maker/OwnSeries.h"
 
 #include "maker/SeriesName.h"
+#include "platform/OutsideFile.h"
 #include "series/PictureNames.h"
 #include "series/SeriesFolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,7 +16,32 @@
 #include <fcntl.h>
 #include <stdio.h>
 
-namespace {} // namespace
+namespace {
+
+const QByteArray kMadeByMakerMark = "kavoli-serie\n";
+// A path's longest on Linux, and the mark.
+constexpr qint64 kMadeByMakerFileMaxBytes = 8192;
+
+// The folder that the file kMadeByMakerFile in `folder` remembers, where it is a folder still.
+QString RememberedPhotoFolder(const QString& folder) {
+    const OutsideFileRead file =
+        ReadOutsideFile(folder + QString::fromLatin1(kMadeByMakerFile), kMadeByMakerFileMaxBytes);
+    if (!file.Ok() || !file.bytes.startsWith(kMadeByMakerMark))
+        return {};
+    const QString remembered =
+        QFile::decodeName(file.bytes.mid(kMadeByMakerMark.size()).split('\n').first());
+    return QDir::isAbsolutePath(remembered) && QFileInfo(remembered).isDir() ? remembered
+                                                                             : QString();
+}
+
+} // namespace
+
+QByteArray MadeByMakerFileText(const QString& photoFolder) {
+    const QByteArray path = QFile::encodeName(photoFolder);
+    // A folder whose name holds a line end is not remembered: it would not be read back whole.
+    return path.isEmpty() || path.contains('\n') ? kMadeByMakerMark
+                                                 : kMadeByMakerMark + path + '\n';
+}
 
 QStringList OwnSeriesFolders(const QString& dir, OwnSeries which) {
     QStringList folders;
@@ -51,6 +78,7 @@ OpenedSeries OpenSeries(const QString& folderPath) {
         }
         opened.pictures.append({picture, SquareCut{}, names.value(number - 1)});
     }
+    opened.photoFolder = RememberedPhotoFolder(folder);
     return opened;
 }
 

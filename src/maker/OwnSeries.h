@@ -13,9 +13,13 @@
 // hand. Portable, the program folder holds the game's own series beside the family's, under any
 // names; there a series is the family's when the maker made it, which it tells by the hidden
 // file it leaves in every series it writes. The game ignores that file, and it moves with the
-// folder when the folder is renamed or copied.
+// folder when the folder is renamed or copied. Its second line, where it has one, is the folder
+// the series' photos were last chosen from, where the maker's file dialog opens for it.
 
 inline constexpr char kMadeByMakerFile[] = ".kavoli-serie";
+
+// The text of the file kMadeByMakerFile that remembers `photoFolder` (may be empty).
+QByteArray MadeByMakerFileText(const QString& photoFolder);
 
 enum class OwnSeries { All, MadeByMaker };
 
@@ -24,6 +28,7 @@ QStringList OwnSeriesFolders(const QString& dir, OwnSeries which);
 
 struct OpenedSeries {
     QList<PhotoChoice> pictures; // the largest picture of each card, whole, and its name
+    QString photoFolder;         // where its photos were last chosen from, while still a folder
     QString error;               // why the series cannot be opened, in Danish; empty when it can
 };
 

@@ -202,6 +202,7 @@ QString ExistingSeriesFolder(const QString& programDir, const QString& name) {
 
 SeriesWriteResult WriteSeries(const QString& programDir, const QString& name,
                               const QList<PhotoChoice>& photos, ExistingSeries existing,
+                              const QString& photoFolder,
                               const std::function<void(int photosDone)>& photoDone) {
     if (const QString problem = SeriesNameProblem(name); !problem.isEmpty())
         return Failure(problem);
@@ -242,9 +243,9 @@ SeriesWriteResult WriteSeries(const QString& programDir, const QString& name,
     }
     if (const QString error = WriteNames(fresh.Path(), place, photos); !error.isEmpty())
         return Failure(error);
-    // Tells the maker later that this series is the family's own.
+    // Tells the maker later that this series is the family's own, and where its photos are.
     if (const int error = WriteNewFile(fresh.Path() + u'/' + QString::fromLatin1(kMadeByMakerFile),
-                                       "kavoli-serie\n");
+                                       MadeByMakerFileText(photoFolder));
         error != 0)
         return Failure(FolderProblem(error, place));
     GiveUsualPermissions(fresh.Path());

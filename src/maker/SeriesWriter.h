@@ -39,8 +39,10 @@ QString ExistingSeriesFolder(const QString& programDir, const QString& name);
 
 // Writes the series `name` into `programDir` (ending with '/'). An existing series of that name
 // is refused or replaced as `existing` says; a replaced series is swapped for the new one in one
-// step, so there is no moment without either. Calls `photoDone` with 1..12 as each photo is done.
+// step, so there is no moment without either. The series remembers `photoFolder`, the folder its
+// photos were chosen from, for the maker. Calls `photoDone` with 1..12 as each photo is done.
 // On failure nothing is left behind and an existing series is untouched.
 SeriesWriteResult WriteSeries(const QString& programDir, const QString& name,
                               const QList<PhotoChoice>& photos, ExistingSeries existing,
+                              const QString& photoFolder = {},
                               const std::function<void(int photosDone)>& photoDone = {});

@@ -11,6 +11,7 @@
 #include "series/PictureNames.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -147,7 +148,10 @@ int RunCommandLine(QStringList arguments) {
         }
     }
     const QString seriesDir = SeriesOutputDir();
-    const SeriesWriteResult result = WriteSeries(seriesDir, name, photos, existing);
+    // The window's file dialog opens for this series where its photos are.
+    const QString photoFolder =
+        photos.isEmpty() ? QString() : QFileInfo(photos.first().path).absolutePath();
+    const SeriesWriteResult result = WriteSeries(seriesDir, name, photos, existing, photoFolder);
     if (!result.Ok()) {
         err << "kavoli-serie: " << result.error << "\n";
         if (existing == ExistingSeries::Refuse && photos.size() == kPhotosPerSeries &&

@@ -4,6 +4,7 @@
 #include "maker/PhotoSlot.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
+#include "series/PictureNames.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -58,8 +59,8 @@ QString PicturesFolder() {
 }
 
 // The desktop's own file dialog where it has one; Qt's, in Danish, elsewhere. It opens in
-// `folder` and leaves there the folder of the photos chosen.
-QStringList AskForPhotoFiles(QWidget* parent, bool several, QString& folder) {
+// `folder`.
+QStringList AskForPhotoFiles(QWidget* parent, bool several, const QString& folder) {
     QFileDialog dialog(parent, TSerieForm::tr("Vælg billeder"), folder);
     dialog.setNameFilters(PhotoFilters());
     // The types' long list of patterns says nothing to a family.
@@ -72,10 +73,7 @@ QStringList AskForPhotoFiles(QWidget* parent, bool several, QString& folder) {
     dialog.setLabelText(QFileDialog::Reject, TSerieForm::tr("Fortryd"));
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QStringList chosen = dialog.selectedFiles();
-    if (!chosen.isEmpty())
-        folder = QFileInfo(chosen.first()).absolutePath();
-    return chosen;
+    return dialog.selectedFiles();
 }
 
 bool AskToCloseUnsaved(QWidget* parent) {
@@ -104,8 +102,8 @@ QStringList LocalFiles(const QMimeData* data) {
 TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
     : m_programDir(programDir)
     , m_own(own)
-    , m_photoFolder(PicturesFolder()) {
-    setWindowTitle(tr("Ny billedserie"));
+    , m_picturesFolder(PicturesFolder()) {
+    ShowOpened(QString());
     setAcceptDrops(true);
 
     auto* nameLabel = new QLabel(tr("&Navn:"), this);
@@ -186,7 +184,10 @@ TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
     layout->addLayout(editor);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    AskForPhotos = [this](bool several) { return AskForPhotoFiles(this, several, m_photoFolder); };
+    AskForPhotos = [this](bool several) {
+        return AskForPhotoFiles(this, several,
+                                m_photoFolder.isEmpty() ? m_picturesFolder : m_photoFolder);
+    };
     AskToClose = [this] { return AskToCloseUnsaved(this); };
     AskForNewName = [this](const QString& folder) {
         QInputDialog dialog(this);
@@ -278,9 +279,9 @@ void TSerieForm::ShowWhetherNamed(int index) {
     Slots[index]->SetUnnamed(unnamed);
     if (hasPhoto && unnamed) {
         edit->setPlaceholderText(tr("Intet navn"));
-        edit->setToolTip(tr("Billedet har intet navn endnu, så skærmlæseren siger \"billede %1\". "
+        edit->setToolTip(tr("Billedet har intet navn endnu, så skærmlæseren siger \"%1\". "
                             "Skriv, hvad billedet viser.")
-                             .arg(index + 1));
+                             .arg(PictureName({}, index + 1)));
     } else {
         edit->setPlaceholderText(tr("Hvad viser billedet?"));
         edit->setToolTip(edit->placeholderText());
@@ -297,7 +298,18 @@ void TSerieForm::ShowProblem(const QString& problem) {
     ShowStatus(m_problems.join(u'\n'), true);
 }
 
+void TSerieForm::ChosenFrom(const QStringList& paths) {
+    if (!paths.isEmpty())
+        m_photoFolder = QFileInfo(paths.last()).absolutePath();
+}
+
+void TSerieForm::ShowOpened(const QString& folder) {
+    m_opened = folder;
+    setWindowTitle(folder.isEmpty() ? tr("Ny billedserie") : tr("Billedserien %1").arg(folder));
+}
+
 void TSerieForm::AddPhotos(const QStringList& paths) {
+    ChosenFrom(paths);
     m_problems.clear();
     ShowStatus(QString(), false);
     int index = 0;
@@ -317,6 +329,7 @@ void TSerieForm::AddPhotos(const QStringList& paths) {
 }
 
 void TSerieForm::SetPhoto(int index, const QString& path) {
+    ChosenFrom({path});
     m_problems.clear();
     ShowStatus(QString(), false);
     LoadPhotoInto(index, path);
@@ -422,7 +435,7 @@ void TSerieForm::SaveButtonClick() {
     ShowStatus(tr("Gemmer…"), false);
     StatusLabel->repaint();
     const SeriesWriteResult result =
-        WriteSeries(m_programDir, name, photos, existing, [this](int photosDone) {
+        WriteSeries(m_programDir, name, photos, existing, m_photoFolder, [this](int photosDone) {
             SaveProgress->setValue(photosDone);
             SaveProgress->repaint();
         });
@@ -434,7 +447,7 @@ void TSerieForm::SaveButtonClick() {
         ShowStatus(result.error, true);
         return;
     }
-    m_opened = QFileInfo(result.folder).fileName();
+    ShowOpened(QFileInfo(result.folder).fileName());
     ReadAgainFrom(result.folder);
     m_savedName = name;
     m_savedChoices = Choices();
@@ -478,7 +491,8 @@ void TSerieForm::ClearPhotos() {
         ShowWhetherNamed(index);
     }
     NameEdit->clear();
-    m_opened.clear();
+    ShowOpened(QString());
+    m_photoFolder.clear();
     m_savedName.clear();
     m_savedChoices.clear();
     m_problems.clear();
@@ -500,7 +514,8 @@ bool TSerieForm::OpenOwnSeries(const QString& folder) {
         LoadPhotoInto(index, opened.pictures[index].path);
         PictureNameEdits[index]->setText(opened.pictures[index].name);
     }
-    m_opened = folder;
+    ShowOpened(folder);
+    m_photoFolder = opened.photoFolder;
     m_savedName = folder;
     m_savedChoices = Choices();
     return true;
@@ -543,7 +558,7 @@ void TSerieForm::RenameButtonClick() {
             if (path.startsWith(from))
                 LoadPhotoInto(index, to + path.mid(from.size()));
         }
-        m_opened = newName;
+        ShowOpened(newName);
         NameEdit->setText(newName);
         if (!unsaved) {
             m_savedName = newName;

@@ -49,7 +49,8 @@ public:
     QPushButton* NewButton = nullptr;    // "Ny": an empty window for a new series
 
     // Asks the player for photo files, several or one; the file dialog unless a test sets it.
-    // The dialog opens in the folder of the last photo chosen, first in the pictures folder.
+    // The dialog opens where the photos of the series in the window were last chosen from (for
+    // a saved series, as it remembers), or else in the pictures folder.
     std::function<QStringList(bool several)> AskForPhotos;
     // Asks whether to close with photos that are not saved; a question box unless a test sets it.
     std::function<bool()> AskToClose;
@@ -96,6 +97,11 @@ protected:
 
 private:
     QLayout* CreateSeriesColumn();
+    // The series' photos were chosen from the folder of `paths`; the file dialog opens there.
+    void ChosenFrom(const QStringList& paths);
+    // The window holds the saved series `folder` (its name on disk), or a new one when empty,
+    // and its title says which.
+    void ShowOpened(const QString& folder);
     void ConnectSlot(int index);
     // A photo without a name is marked, and its name field says it has none yet.
     void ShowWhetherNamed(int index);
@@ -118,7 +124,9 @@ private:
     const OwnSeries m_own;
     QString m_opened;
     int m_current = 0;
-    QString m_photoFolder; // where the file dialog opens next
+    const QString m_picturesFolder;
+    // Where the photos of the series in the window were last chosen from; empty when unknown.
+    QString m_photoFolder;
     // Not Qt's shared pool: painting shares out large fills to that one, and would wait for the
     // photos there.
     QThreadPool m_photoReaders;

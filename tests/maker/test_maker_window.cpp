@@ -48,6 +48,10 @@ private slots:
     void renamesTheChosenSeries();
     void deletesTheChosenSeriesAfterAQuestion_data();
     void deletesTheChosenSeriesAfterAQuestion();
+    void titleNamesTheSeriesInTheWindow_data();
+    void titleNamesTheSeriesInTheWindow();
+    void changingAPhotoOpensWhereTheSeriesPhotosCameFrom_data();
+    void changingAPhotoOpensWhereTheSeriesPhotosCameFrom();
 
 private:
     // Photo n: its left half red, its right half blue, 400x200.
@@ -61,6 +65,9 @@ private:
     void SaveSeries(const QString& name);
     void ChooseSeries(const QString& folder);
     QStringList ListedSeries() const;
+    // A window like init()'s whose pictures folder is `pictures`, as the desktop's folder
+    // settings in `config` name it.
+    void NewWindowWithPicturesFolder(const QTemporaryDir& config, QString& pictures);
 
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_photos;
@@ -283,16 +290,24 @@ void TestMakerWindow::fileDialogPutsThePhotoIntoTheSlot() {
     QCOMPARE(m_window->Slots[4]->PhotoPath(), photo);
 }
 
-void TestMakerWindow::fileDialogOpensInThePicturesFolderThenInTheLastOne() {
+void TestMakerWindow::NewWindowWithPicturesFolder(const QTemporaryDir& config, QString& pictures) {
     // The desktop's pictures folder, as a desktop names it in the user's folder settings.
-    QTemporaryDir config;
-    const QString pictures = config.filePath(QStringLiteral("Billeder"));
-    QVERIFY(QDir().mkdir(pictures));
+    pictures = config.filePath(QStringLiteral("Billeder"));
+    QVERIFY(QDir().mkpath(pictures));
     QVERIFY(WriteFile(config.filePath(QStringLiteral("user-dirs.dirs")),
                       "XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n"));
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     m_window = std::make_unique<TSerieForm>(m_program->path() + u'/');
     qunsetenv("XDG_CONFIG_HOME");
+    m_window->AskToReplace = [](const QString&) { return true; };
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMakerWindow::fileDialogOpensInThePicturesFolderThenInTheLastOne() {
+    QTemporaryDir config;
+    QString pictures;
+    NewWindowWithPicturesFolder(config, pictures);
 
     const QString photo = WritePhoto(1);
     QStringList openedIn;
@@ -653,6 +668,114 @@ void TestMakerWindow::deletesTheChosenSeriesAfterAQuestion() {
         QVERIFY(
             QFileInfo(dataHome.filePath(QStringLiteral("Trash/info/Ferie.trashinfo"))).isFile());
     }
+}
+
+void TestMakerWindow::titleNamesTheSeriesInTheWindow_data() {
+    QTest::addColumn<QString>("step"); // what the family does after saving the series Familie
+    QTest::addColumn<QString>("title");
+    QTest::newRow("saved") << ""
+                           << "Billedserien Familie";
+    QTest::newRow("new after a saved one") << "new"
+                                           << "Ny billedserie";
+    QTest::newRow("opened again") << "open"
+                                  << "Billedserien Familie";
+    QTest::newRow("renamed while open") << "rename"
+                                        << "Billedserien Ferie";
+    QTest::newRow("another one renamed") << "rename another"
+                                         << "Billedserien Familie";
+    QTest::newRow("deleted while open") << "delete"
+                                        << "Ny billedserie";
+}
+
+void TestMakerWindow::titleNamesTheSeriesInTheWindow() {
+    QFETCH(QString, step);
+    QFETCH(QString, title);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Ny billedserie"));
+    if (step == u"rename another")
+        SaveSeries(QStringLiteral("Anden"));
+    AddAndWait(WriteTwelvePhotos());
+    m_window->NameEdit->setText(QStringLiteral("Familie"));
+    QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+    QVERIFY(QFileInfo(m_program->filePath(QStringLiteral("Familie"))).isDir());
+    if (step == u"new") {
+        QTest::mouseClick(m_window->NewButton, Qt::LeftButton);
+    } else if (step == u"open") {
+        QTest::mouseClick(m_window->NewButton, Qt::LeftButton);
+        ChooseSeries(QStringLiteral("Familie"));
+        QTest::mouseClick(m_window->OpenButton, Qt::LeftButton);
+    } else if (step.startsWith(u"rename")) {
+        ChooseSeries(step == u"rename" ? QStringLiteral("Familie") : QStringLiteral("Anden"));
+        m_window->AskForNewName = [](const QString&) { return QStringLiteral("Ferie"); };
+        QTest::mouseClick(m_window->RenameButton, Qt::LeftButton);
+    } else if (step == u"delete") {
+        ChooseSeries(QStringLiteral("Familie"));
+        m_window->AskToDelete = [](const QString&) { return true; };
+        m_window->MoveToTrash = [](const QString& path) { return QDir(path).removeRecursively(); };
+        QTest::mouseClick(m_window->DeleteButton, Qt::LeftButton);
+    }
+    QTRY_VERIFY(!m_window->IsLoading());
+    QCOMPARE(m_window->windowTitle(), title);
+}
+
+void TestMakerWindow::changingAPhotoOpensWhereTheSeriesPhotosCameFrom_data() {
+    QTest::addColumn<QString>("step");       // what happens after the series Familie was saved
+    QTest::addColumn<bool>("inPhotoFolder"); // or else in the pictures folder
+    QTest::newRow("just saved") << "" << true;
+    QTest::newRow("a new series after it") << "new" << false;
+    QTest::newRow("opened again by another run") << "open" << true;
+    QTest::newRow("renamed, then opened by another run") << "rename" << true;
+    QTest::newRow("its photos' folder gone") << "photos gone" << false;
+    QTest::newRow("saved by an earlier maker") << "nothing remembered" << false;
+}
+
+void TestMakerWindow::changingAPhotoOpensWhereTheSeriesPhotosCameFrom() {
+    QFETCH(QString, step);
+    QFETCH(bool, inPhotoFolder);
+    QTemporaryDir config;
+    QString pictures;
+    NewWindowWithPicturesFolder(config, pictures);
+    const QString photoFolder = m_photos->path();
+    // The photos come as init()'s window gets them; the file dialog is the window's own.
+    const auto askByDialog = m_window->AskForPhotos;
+    m_window->AskForPhotos = [this](bool) { return std::exchange(m_asked, {}); };
+    AddAndWait(WriteTwelvePhotos());
+    m_window->AskForPhotos = askByDialog;
+    m_window->NameEdit->setText(QStringLiteral("Familie"));
+    QTest::mouseClick(m_window->SaveButton, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->IsLoading());
+    QString series = QStringLiteral("Familie");
+    if (step == u"new") {
+        QTest::mouseClick(m_window->NewButton, Qt::LeftButton);
+    } else if (step != u"") {
+        if (step == u"rename") {
+            series = QStringLiteral("Ferie");
+            QCOMPARE(RenameSeries(m_program->path() + u'/', QStringLiteral("Familie"), series),
+                     QString());
+        } else if (step == u"photos gone") {
+            QVERIFY(m_photos->remove());
+        } else if (step == u"nothing remembered") {
+            QVERIFY(QFile::remove(m_program->filePath(QStringLiteral("Familie/.kavoli-serie"))));
+            QVERIFY(WriteFile(m_program->filePath(QStringLiteral("Familie/.kavoli-serie")),
+                              "kavoli-serie\n"));
+        }
+        NewWindowWithPicturesFolder(config, pictures);
+        ChooseSeries(series);
+        QTest::mouseClick(m_window->OpenButton, Qt::LeftButton);
+        QTRY_VERIFY(!m_window->IsLoading());
+        QCOMPARE(m_window->OpenedFolder(), series);
+    }
+
+    QString openedIn;
+    ModalAnswers answers;
+    answers.Then([&openedIn](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        openedIn = dialog->directory().absolutePath();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseClick(m_window->ReplaceButton, Qt::LeftButton);
+    QVERIFY(answers.AllGiven());
+    QCOMPARE(openedIn, inPhotoFolder ? photoFolder : pictures);
 }
 
 QTEST_MAIN(TestMakerWindow)

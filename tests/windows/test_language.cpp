@@ -2,14 +2,18 @@
 
 #include "dialogs/forlad.h"
 #include "game/vend.h"
+#include "maker/serie.h"
 #include "platform/CardSlot.h"
 #include "platform/QtTexts.h"
 #include "scores/score.h"
+#include "series/PictureNames.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -24,6 +28,29 @@ struct ShownText {
     const char* danish;
     const char* english;
 };
+
+// The name of the series' first picture, as a face-up card says it, from a folder holding the
+// names files given (navne.txt, navne.en.txt); a file given empty is left out.
+QString FirstPictureName(const QByteArray& danish, const QByteArray& english) {
+    QTemporaryDir folder;
+    const std::pair<const char*, QByteArray> files[] = {{"navne.txt", danish},
+                                                        {"navne.en.txt", english}};
+    for (const auto& [fileName, text] : files) {
+        QFile file(folder.filePath(QString::fromLatin1(fileName)));
+        if (!text.isEmpty() &&
+            !(file.open(QIODevice::WriteOnly) && file.write(text) == text.size()))
+            return QStringLiteral("cannot write ") + file.fileName();
+    }
+    return PictureName(ReadPictureNames(folder.path() + u'/'), 1);
+}
+
+// What the maker tells of a photo whose file name gives it no name: what the game will say.
+QString MakerUnnamedPictureHint() {
+    QTemporaryDir program;
+    TSerieForm maker(program.path() + u'/');
+    maker.SetPhoto(1, program.filePath(QStringLiteral("IMG_20240612_141233.jpg")));
+    return maker.PictureNameEdits[1]->toolTip();
+}
 
 QString QtCancelButton() {
     QDialogButtonBox box(QDialogButtonBox::Cancel);
@@ -42,6 +69,18 @@ const ShownText kTexts[] = {
     {"card as a screen reader hears it", [] { return Form1->GroupBox[1]->AccessibleName(); },
      "Kort 1: skjult, række 1, kolonne 1", "Card 1: hidden, row 1, column 1"},
     {"Qt's own cancel button", QtCancelButton, "Annuller", "Cancel"},
+    {"picture name, a series that comes with the game",
+     [] { return FirstPictureName("elefant\n", "elephant\n"); }, "elefant", "elephant"},
+    {"picture name, an own series", [] { return FirstPictureName("Mormor\n", {}); }, "Mormor",
+     "Mormor"},
+    {"picture name, the English file broken",
+     [] { return FirstPictureName("elefant\n", "eleph\xE6nt\n"); }, "elefant", "elefant"},
+    {"picture without a name", [] { return FirstPictureName({}, {}); }, "billede 1", "picture 1"},
+    {"the maker's word for a picture without a name", MakerUnnamedPictureHint,
+     "Billedet har intet navn endnu, så skærmlæseren siger \"billede 2\". Skriv, hvad billedet "
+     "viser.",
+     "The picture has no name yet, so the screen reader says \"picture 2\". Type what the "
+     "picture shows."},
     {"an error of the list file",
      [] { return QCoreApplication::translate("TopList", "Cannot open file %1").arg(u"Top.lst"); },
      "Cannot open file Top.lst", "Cannot open file Top.lst"},
