@@ -24,7 +24,7 @@ expected=(
   share/metainfo/dk.kavoli.Kavoli.metainfo.xml
   share/man/man6/kavoli.6 share/man/man6/kavoli-serie.6
   share/man/da/man6/kavoli.6 share/man/da/man6/kavoli-serie.6
-  share/kavoli/Dyr/navne.txt
+  share/kavoli/Dyr/navne.txt share/kavoli/Dyr/navne.en.txt
 )
 for n in 0 1 2 3 4 5 6; do expected+=("share/kavoli/snd/mus$n.mid"); done
 for series in Dyr Frugt Trafik; do
