@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 // A series folder with one series the maker saved and one that came with the game.
@@ -116,5 +118,54 @@ INSTANTIATE_TEST_SUITE_P(
                     RenameCase{"empty", "", ""}, RenameCase{"slash", "a/b", ""},
                     RenameCase{"hidden", ".skjult", ""}, RenameCase{"music", "SND", ""}),
     [](const testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.label); });
+
+// What the maker's file of a saved series says of where its photos came from, and what
+// opening the series makes of it.
+struct RememberedFolder {
+    const char* what;
+    std::function<QByteArray(const QString& photos)> markText; // from the photos' folder
+    bool remembered;
+};
+
+void PrintTo(const RememberedFolder& folder, std::ostream* out) {
+    *out << folder.what;
+}
+
+class OpenedSeriesPhotoFolder : public OwnSeriesFolder,
+                                public testing::WithParamInterface<RememberedFolder> {};
+
+TEST_P(OpenedSeriesPhotoFolder, isTheFolderTheSeriesRemembersWhileItIsThere) {
+    const QString mark = Dir() + QStringLiteral("Familie/") + QString::fromLatin1(kMadeByMakerFile);
+    ASSERT_TRUE(QFile::remove(mark));
+    ASSERT_TRUE(WriteFile(mark, GetParam().markText(m_photos.path())));
+    const OpenedSeries opened = OpenSeries(Dir() + QStringLiteral("Familie"));
+    ASSERT_TRUE(opened.error.isEmpty()) << opened.error.toStdString();
+    EXPECT_EQ(opened.photoFolder, GetParam().remembered ? m_photos.path() : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MarkFiles, OpenedSeriesPhotoFolder,
+    testing::Values(
+        RememberedFolder{"as the maker writes it",
+                         [](const QString& photos) { return MadeByMakerFileText(photos); }, true},
+        RememberedFolder{"a series saved before folders were remembered",
+                         [](const QString&) { return QByteArray("kavoli-serie\n"); }, false},
+        RememberedFolder{"the folder gone",
+                         [](const QString& photos) {
+                             return MadeByMakerFileText(photos + QStringLiteral("/væk"));
+                         },
+                         false},
+        RememberedFolder{"a relative folder",
+                         [](const QString&) { return QByteArray("kavoli-serie\nBilleder\n"); },
+                         false},
+        RememberedFolder{"a folder's name with a line end is not written",
+                         [](const QString& photos) {
+                             return MadeByMakerFileText(photos + QStringLiteral("\n"));
+                         },
+                         false},
+        RememberedFolder{"another program's file",
+                         [](const QString& photos) { return "noget andet\n" + photos.toUtf8(); },
+                         false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace

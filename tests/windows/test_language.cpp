@@ -114,6 +114,21 @@ private slots:
         QCOMPARE(text.shown(), QString::fromUtf8(m_expected == u"en" ? text.english : text.danish));
     }
 
+    // Last: the windows' first activation deals.
+    void aTurnedCardSaysItsPictureInTheLanguage() {
+        m_game.folder.AddSeries(QStringLiteral("Dyr"));
+        m_game.folder.AddFile(QStringLiteral("Dyr/navne.txt"), "elefant\n");
+        m_game.folder.AddFile(QStringLiteral("Dyr/navne.en.txt"), "elephant\n");
+        m_game.answers.Then(ChooseSeries(QStringLiteral("DYR")));
+        m_game.Activate();
+        const int card = CardsOfPicture(1).first;
+        ClickCard(card);
+        const QString said = Form1->GroupBox[card]->AccessibleName();
+        const QString name =
+            m_expected == u"en" ? QStringLiteral("elephant") : QStringLiteral("elefant");
+        QVERIFY2(said.contains(name), qPrintable(said));
+    }
+
 private:
     QString m_chosen;
     QString m_expected;
