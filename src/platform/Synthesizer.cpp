@@ -95,6 +95,9 @@ Synthesizer::Failure Synthesizer::LoadLibrary() {
     fluid_settings_t* s = settings.get();
     api->fluid_settings_setnum(s, "synth.sample-rate", SampleRate);
     api->fluid_settings_setint(s, "synth.midi-channels", Channels);
+    // The shipped tracks sound at most 42 voices at once and a sound 16: FluidSynth's 256 would
+    // hold 2 MB more.
+    api->fluid_settings_setint(s, "synth.polyphony", Polyphony);
     // Only the samples of the instruments that channels use are in memory, not the whole font.
     api->fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
     api->fluid_settings_setint(s, "audio.period-size", PeriodFrames);
