@@ -85,11 +85,16 @@ struct SynthSounds::Sequencer {
 SynthSounds::SynthSounds(std::shared_ptr<Synthesizer> synthesizer)
     : m_synthesizer(std::move(synthesizer)) {}
 
-// The sequencer goes before the synthesizer it sends to; the output may stay for the music.
+// The sequencer goes before the synthesizer it sends to, and while the synthesizer does not
+// render: FluidSynth takes its clock out of the rendering's list unguarded. The output may stay
+// for the music.
 SynthSounds::~SynthSounds() {
     if (m_loader.joinable())
         m_loader.join();
-    m_sequencer.reset();
+    if (m_sequencer) {
+        const auto lock = m_synthesizer->LockForCommand();
+        m_sequencer.reset();
+    }
     m_synthesizer->Release(Synthesizer::User::Sounds);
 }
 
@@ -129,8 +134,11 @@ void SynthSounds::Load() {
                   {api.new_fluid_event(), api.delete_fluid_event}});
     if (!sequencer->sequencer || !sequencer->event)
         return;
-    const fluid_seq_id_t synthClient =
-        api.fluid_sequencer_register_fluidsynth(sequencer->sequencer.get(), synth);
+    // Its clock joins the rendering's list unguarded too.
+    const fluid_seq_id_t synthClient = [&] {
+        const auto lock = m_synthesizer->LockForCommand();
+        return api.fluid_sequencer_register_fluidsynth(sequencer->sequencer.get(), synth);
+    }();
     if (synthClient == FLUID_FAILED)
         return;
     api.fluid_event_set_source(sequencer->event.get(), -1);

@@ -1,12 +1,14 @@
 // The game's sounds and the music on one synthesizer, rendered offline: each sound is heard as
 // loud as the music and the end of a game is longer than a warning; a track's change or the
 // music's stop leaves a sound sounding and the sounds' instruments in place, and puts the
-// music's channels back as a new synthesizer has them.
+// music's channels back as a new synthesizer has them. Through ALSA's null device: the music and
+// the sounds share one audio thread, which goes when neither needs it.
 
 #include "platform/MediaPlayer.h"
 #include "platform/MidiBytes.h"
 #include "platform/SynthSounds.h"
 #include "platform/Synthesizer.h"
+#include "platform/TestAudioOutputs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -140,6 +142,7 @@ char* toString(const ChannelState& state) {
 class TestSynthSounds : public QObject {
     Q_OBJECT
 
+    TestAudioOutputs m_outputs;
     QTemporaryDir m_dir;
 
     QString WriteFile(const QString& name, const QByteArray& bytes) {
@@ -265,6 +268,42 @@ private slots:
         player.Stop();
         QCOMPARE(ChannelState::Of(synth, channel), asNew);
         QCOMPARE(ChannelState::Of(synth, soundChannel), sound);
+    }
+
+    void musicAndSoundsShareOneAudioThreadThatGoesWithTheLastOfThem_data() {
+        QTest::addColumn<bool>("soundsGoFirst");
+        QTest::newRow("the sounds go first") << true;
+        QTest::newRow("the music stops first") << false;
+    }
+
+    void musicAndSoundsShareOneAudioThreadThatGoesWithTheLastOfThem() {
+        QFETCH(bool, soundsGoFirst);
+        m_outputs.UseNullDevice();
+        const int threadsBefore = ThreadCount();
+        auto synthesizer = std::make_shared<Synthesizer>(Synthesizer::Output::AudioDevice,
+                                                         Synthesizer::DefaultSoundFont);
+        auto sounds = std::make_unique<SynthSounds>(synthesizer);
+        sounds->Prepare();
+        QTRY_VERIFY_WITH_TIMEOUT(sounds->Ready(), 10000);
+        const int withOutput = threadsBefore + 1;
+        QTRY_COMPARE(ThreadCount(), withOutput); // the audio thread, once the loader has ended
+
+        MediaPlayer player(synthesizer);
+        player.SetFileName(WriteFile("organ.mid", OrganNote(5)));
+        player.Open();
+        player.Play();
+        sounds->Play(SoundKind::CardTurned);
+        QCOMPARE(ThreadCount(), withOutput);
+        if (soundsGoFirst) {
+            sounds.reset();
+            QCOMPARE(ThreadCount(), withOutput);
+            player.Stop();
+        } else {
+            player.Stop();
+            QCOMPARE(ThreadCount(), withOutput);
+            sounds.reset();
+        }
+        QCOMPARE(ThreadCount(), threadsBefore);
     }
 };
 
