@@ -4,17 +4,14 @@
 #include "platform/OutsideFile.h"
 #include "platform/Synthesizer.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
+// An object of FluidSynth's, deleted by the library's own function for it.
 template <typename T> using FluidPtr = std::unique_ptr<T, void (*)(T*)>;
 
 } // namespace
