@@ -1,6 +1,8 @@
-// Measures how soon a game sound reaches the audio output after the click that plays it:
+// Measures how soon a game sound reaches the audio output after the click that plays it, on the
+// synthesizer that the sounds share with the music:
 //
-// - the GUI thread's part: how long SynthSounds::Play takes to return (the note-on call);
+// - the GUI thread's part: how long SynthSounds::Play takes to return (the notes handed to the
+//   synthesizer's sequencer);
 // - the synthesizer's part: rendering offline in periods of the audio output, how many frames
 //   pass from the note-on to the first frame of sound that is not silence;
 // - the output's part: the periods queued between the synthesizer and the device, fixed by the
@@ -11,8 +13,8 @@
 // 50 ms. The sound server adds its own latency after that (PipeWire's default quantum is
 // 1024 frames, 21 ms at 48 kHz). Run by hand; no test. Exit status 1 when over the bound.
 
-#include "platform/MediaPlayer.h"
 #include "platform/SynthSounds.h"
+#include "platform/Synthesizer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,27 +32,28 @@ namespace {
 constexpr int kRounds = 20;
 constexpr double kBoundMs = 50;
 
+constexpr int kPeriod = Synthesizer::PeriodFrames;
+
 double FramesToMs(int frames) {
-    return frames * 1000.0 / SynthSounds::SampleRate;
+    return frames * 1000.0 / Synthesizer::SampleRate;
 }
 
 // Renders until the sound stops, so that each round starts from silence.
-void RenderSilence(SynthSounds& sounds) {
-    std::array<float, SynthSounds::PeriodFrames> left{}, right{};
+void RenderSilence(Synthesizer& synthesizer) {
+    std::array<float, 2 * kPeriod> samples{};
     for (int period = 0; period < 400; ++period)
-        sounds.Render(SynthSounds::PeriodFrames, left.data(), right.data());
+        synthesizer.RenderOffline(kPeriod, samples.data());
 }
 
 // Frames rendered from now until the first frame that is not silence, or -1.
-int FramesToSound(SynthSounds& sounds) {
-    std::array<float, SynthSounds::PeriodFrames> left{}, right{};
+int FramesToSound(Synthesizer& synthesizer) {
+    std::array<float, 2 * kPeriod> samples{};
     for (int period = 0; period < 100; ++period) {
-        left.fill(0);
-        right.fill(0);
-        sounds.Render(SynthSounds::PeriodFrames, left.data(), right.data());
-        for (int frame = 0; frame < SynthSounds::PeriodFrames; ++frame) {
-            if (std::abs(left[frame]) > 1e-4f || std::abs(right[frame]) > 1e-4f)
-                return period * SynthSounds::PeriodFrames + frame;
+        samples.fill(0);
+        synthesizer.RenderOffline(kPeriod, samples.data());
+        for (int at = 0; at < 2 * kPeriod; ++at) {
+            if (std::abs(samples[at]) > 1e-4f)
+                return period * kPeriod + at / 2;
         }
     }
     return -1;
@@ -59,8 +63,9 @@ int FramesToSound(SynthSounds& sounds) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    SynthSounds sounds(QString::fromUtf8(MediaPlayer::DefaultSoundFont),
-                       SynthSounds::Output::Offline);
+    auto synthesizer =
+        std::make_shared<Synthesizer>(Synthesizer::Output::Offline, Synthesizer::DefaultSoundFont);
+    SynthSounds sounds(synthesizer);
     QElapsedTimer loading;
     loading.start();
     sounds.Prepare();
@@ -74,12 +79,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> playMs, onsetMs;
     for (int round = 0; round < kRounds; ++round) {
-        RenderSilence(sounds);
+        RenderSilence(*synthesizer);
         QElapsedTimer play;
         play.start();
         sounds.Play(SoundKind::CardTurned);
         playMs.push_back(play.nsecsElapsed() / 1e6);
-        const int frames = FramesToSound(sounds);
+        const int frames = FramesToSound(*synthesizer);
         if (frames < 0) {
             std::puts("FAIL: the card's sound was silent");
             return 1;
@@ -88,12 +93,12 @@ int main(int argc, char** argv) {
     }
     const double worstPlay = *std::max_element(playMs.begin(), playMs.end());
     const double worstOnset = *std::max_element(onsetMs.begin(), onsetMs.end());
-    const double output = FramesToMs(SynthSounds::PeriodFrames * (SynthSounds::Periods + 1));
+    const double output = FramesToMs(kPeriod * (Synthesizer::Periods + 1));
     const double total = worstPlay + worstOnset + output;
     std::printf("Play returns within      %.3f ms (worst of %d)\n", worstPlay, kRounds);
     std::printf("first sound after        %.1f ms of rendering (worst)\n", worstOnset);
     std::printf("output periods           %.1f ms (%d x %d frames, plus one until picked up)\n",
-                output, SynthSounds::Periods, SynthSounds::PeriodFrames);
+                output, Synthesizer::Periods, kPeriod);
     std::printf("click to output          %.1f ms: %s (bound %.0f ms)\n", total,
                 total <= kBoundMs ? "PASS" : "FAIL", kBoundMs);
     return total <= kBoundMs ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "platform/CardSlot.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
+#include "platform/FirstPaint.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SynthSounds.h"
@@ -64,10 +65,10 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
         CreateQuietProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps, ClockBarName());
     CreateTimers();
     CreateMediaPlayer(musicOutput);
-    // The sounds go where the music goes; they load at the first activation (FormActivate).
+    // The sounds go where the music goes, on its synthesizer; they load once the chooser that
+    // the first activation opens is drawn (FormActivate).
     if (musicOutput == MediaPlayer::Output::AudioDevice) {
-        auto sounds = std::make_unique<SynthSounds>(
-            QString::fromUtf8(MediaPlayer::DefaultSoundFont), SynthSounds::Output::AudioDevice);
+        auto sounds = std::make_unique<SynthSounds>(MediaPlayer1->SharedSynthesizer());
         m_synthSounds = sounds.get();
         m_sounds = std::move(sounds);
     } else {
@@ -285,9 +286,13 @@ void TForm1::FormActivate() {
         return;
     // Cleared first: closing the chooser below activates this window again.
     GameState.FirstActivation = false;
-    // The window is on screen: the sounds load on a thread of their own meanwhile.
+    // The sounds load on a thread of their own once the chooser is drawn: their loading would
+    // hold its first frame up.
     if (m_synthSounds)
-        m_synthSounds->Prepare();
+        AfterFirstPaint(BilledSerieForm, this, [this] {
+            if (m_synthSounds)
+                m_synthSounds->Prepare();
+        });
     PlaceCentredOnScreen(this, kSmallClientSize);
     BitBtn12->setEnabled(false);
     BilledSerieForm->BitBtn1->setEnabled(false);

@@ -6,7 +6,7 @@
 // some forty libraries of sound servers into every start of the game. Only its header is used
 // at build time; the functions the player calls come from the library through this table.
 
-// Every FluidSynth function the music player and the sounds call, once each.
+// Every FluidSynth function the synthesizer, the music player and the sounds call, once each.
 #define KAVOLI_FLUIDSYNTH_FUNCTIONS(X)                                                             \
     X(fluid_set_log_function)                                                                      \
     X(new_fluid_settings)                                                                          \
@@ -23,12 +23,22 @@
     X(fluid_synth_process)                                                                         \
     X(fluid_synth_write_float)                                                                     \
     X(fluid_synth_all_sounds_off)                                                                  \
-    X(fluid_synth_system_reset)                                                                    \
     X(fluid_synth_handle_midi_event)                                                               \
-    X(fluid_synth_noteon)                                                                          \
-    X(fluid_synth_noteoff)                                                                         \
     X(fluid_synth_program_change)                                                                  \
-    X(new_fluid_audio_driver)                                                                      \
+    X(fluid_synth_cc)                                                                              \
+    X(fluid_synth_set_gen)                                                                         \
+    X(fluid_synth_pin_preset)                                                                      \
+    X(fluid_midi_event_get_type)                                                                   \
+    X(fluid_midi_event_get_channel)                                                                \
+    X(new_fluid_sequencer2)                                                                        \
+    X(delete_fluid_sequencer)                                                                      \
+    X(fluid_sequencer_register_fluidsynth)                                                         \
+    X(fluid_sequencer_send_at)                                                                     \
+    X(new_fluid_event)                                                                             \
+    X(delete_fluid_event)                                                                          \
+    X(fluid_event_set_source)                                                                      \
+    X(fluid_event_set_dest)                                                                        \
+    X(fluid_event_note)                                                                            \
     X(new_fluid_audio_driver2)                                                                     \
     X(delete_fluid_audio_driver)                                                                   \
     X(new_fluid_player)                                                                            \

@@ -9,6 +9,7 @@ enum class SoundKind {
     ClockWarning,
     TimeUp,
     BoardEdge,
+    NextPlayer, // the turn goes to the next player
 };
 
 // Where the game's sounds go. Play returns at once and never waits for the sound device.

@@ -1,16 +1,12 @@
 #include "platform/MediaPlayer.h"
 
-#include "platform/FluidSynthLibrary.h"
 #include "platform/MidiFileCheck.h"
 #include "platform/OutsideFile.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/Synthesizer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -18,26 +14,9 @@ namespace {
 // An object of FluidSynth's, deleted by the library's own function for it.
 template <typename T> using FluidPtr = std::unique_ptr<T, void (*)(T*)>;
 
-template <typename T> FluidPtr<T> NoFluidObject() {
-    return FluidPtr<T>(nullptr, nullptr);
-}
-
-// FluidSynth's own choice of audio driver first, then the usual ones of a Linux desktop.
-QByteArrayList DriverChoices(const FluidSynthApi& api, fluid_settings_t* settings) {
-    QByteArrayList names;
-    char* chosen = nullptr;
-    if (api.fluid_settings_dupstr(settings, "audio.driver", &chosen) == FLUID_OK && chosen)
-        names << chosen;
-    api.fluid_free(chosen);
-    for (const char* name : {"pulseaudio", "alsa"})
-        if (!names.contains(name))
-            names << name;
-    return names;
-}
-
 } // namespace
 
-// --- The FluidSynth objects ------------------------------------------------------------------
+// --- One play --------------------------------------------------------------------------------
 
 // One play of the opened file. Its fluid player calls back with it where the synthesizer
 // renders: OnTick for each new tick, SendEvent for each event of the track.
@@ -65,21 +44,30 @@ struct MediaPlayer::Playback {
         , play(play)
         , ticked(false)
         , cancelled(false)
-        , player(NoFluidObject<fluid_player_t>()) {}
+        , player(nullptr, nullptr) {}
 
     void Cancel() {
         cancelled = true;
         const std::lock_guard lock(eventLock);
     }
 
+    // A track reaches the music's channels only: its system exclusive messages could reset or
+    // retune the whole synthesizer, the sounds' channels too. Each play starts from the
+    // channels' defaults all the same (ResetMusicChannels).
     static int SendEvent(void* data, fluid_midi_event_t* event) {
         auto* playback = static_cast<Playback*>(data);
-        if (playback->cancelled)
+        if (playback->cancelled || !playback->ForMusicChannels(event))
             return FLUID_OK;
         const std::lock_guard lock(playback->eventLock);
         if (playback->cancelled)
             return FLUID_OK;
         return playback->api.fluid_synth_handle_midi_event(playback->synth, event);
+    }
+
+    bool ForMusicChannels(fluid_midi_event_t* event) const {
+        constexpr int kSystemExclusive = 0xF0;
+        return api.fluid_midi_event_get_type(event) != kSystemExclusive &&
+               api.fluid_midi_event_get_channel(event) < Synthesizer::MusicChannels;
     }
 
     // FluidSynth tells no end of a track (its player's status turns done only seconds after
@@ -114,78 +102,16 @@ struct MediaPlayer::Playback {
     }
 };
 
-struct MediaPlayer::Fluid {
-    const FluidSynthApi& api;
-    // Held while the synthesizer renders, which drives the fluid player and its callbacks, and
-    // while the fluid player is replaced: FluidSynth allows neither at the same time.
-    std::mutex render;
-    // A command waits for the render lock: the audio thread leaves the lock to it rather than
-    // take it again at once, as it would when its device takes sound without waiting.
-    std::atomic<int> commandsWaiting = 0;
-    FluidPtr<fluid_settings_t> settings;
-    FluidPtr<fluid_synth_t> synth;
-    QByteArrayList drivers;
-    std::unique_ptr<Playback> playback;
-    FluidPtr<fluid_audio_driver_t> driver;
-
-    explicit Fluid(const FluidSynthApi& api)
-        : api(api)
-        , settings(NoFluidObject<fluid_settings_t>())
-        , synth(NoFluidObject<fluid_synth_t>())
-        , driver(NoFluidObject<fluid_audio_driver_t>()) {}
-
-    // The audio thread ends first, without finishing the events of the play, then the objects
-    // go in the reverse order of their making.
-    ~Fluid() {
-        if (playback)
-            playback->Cancel();
-        driver.reset();
-        playback.reset();
-        synth.reset();
-        settings.reset();
-    }
-
-    // The render lock for a command of the player.
-    std::unique_lock<std::mutex> LockForCommand() {
-        ++commandsWaiting;
-        std::unique_lock lock(render);
-        --commandsWaiting;
-        return lock;
-    }
-
-    // Renders with the render lock held; `write` does the rendering itself.
-    template <typename Write> void RenderLocked(Write write) {
-        const std::lock_guard lock(render);
-        write();
-        if (playback)
-            playback->AfterRender();
-    }
-
-    // Called on the audio driver's thread for each buffer of sound.
-    // The driver clears the buffers before, and the synthesizer adds its sound to them.
-    static int Render(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
-        auto* fluid = static_cast<Fluid*>(data);
-        if (fluid->commandsWaiting > 0)
-            return FLUID_OK; // a buffer of silence
-        int result = FLUID_OK;
-        fluid->RenderLocked([&] {
-            if (!fluid->synth)
-                return;
-            if (nfx > 0 || nout != 2) {
-                result =
-                    fluid->api.fluid_synth_process(fluid->synth.get(), frames, nfx, fx, nout, out);
-                return;
-            }
-            // Drivers without buffers for the effects get reverb and chorus mixed into the sound.
-            float* effects[] = {out[0], out[1], out[0], out[1]};
-            result =
-                fluid->api.fluid_synth_process(fluid->synth.get(), frames, 4, effects, nout, out);
-        });
-        return result;
-    }
-};
-
 // --- Construction ----------------------------------------------------------------------------
+
+namespace {
+
+Synthesizer::Output SynthesizerOutput(MediaPlayer::Output output) {
+    return output == MediaPlayer::Output::Offline ? Synthesizer::Output::Offline
+                                                  : Synthesizer::Output::AudioDevice;
+}
+
+} // namespace
 
 MediaPlayer::MediaPlayer(QObject* parent)
     : MediaPlayer(Output::AudioDevice, DefaultSoundFont, parent) {}
@@ -195,20 +121,24 @@ MediaPlayer::MediaPlayer(Output output, const QString& soundFontPath, QObject* p
 
 MediaPlayer::MediaPlayer(Output output, const QString& soundFontPath, const char* synthLibrary,
                          QObject* parent)
+    : MediaPlayer(
+          std::make_shared<Synthesizer>(SynthesizerOutput(output), soundFontPath, synthLibrary),
+          parent) {}
+
+MediaPlayer::MediaPlayer(std::shared_ptr<Synthesizer> synthesizer, QObject* parent)
     : QObject(parent)
-    , m_output(output)
-    , m_soundFontPath(soundFontPath)
-    , m_synthLibrary(synthLibrary)
+    , m_synthesizer(std::move(synthesizer))
     , m_errorText(ErrorText(NoError)) {
     m_watchdog.setSingleShot(true);
     m_watchdog.setInterval(StallMilliseconds);
     connect(&m_watchdog, &QTimer::timeout, this, &MediaPlayer::OnWatchdog);
 }
 
-// The audio thread is stopped before anything else goes, so that no tick reaches a player
-// half destroyed; notices still queued are dropped with the object.
+// The play goes before anything else, so that no tick reaches a player half destroyed; the
+// synthesizer may sound on for the sounds. Notices still queued are dropped with the object.
 MediaPlayer::~MediaPlayer() {
-    m_fluid.reset();
+    EndPlayback();
+    m_synthesizer->Release(Synthesizer::User::Music);
 }
 
 // --- Settings --------------------------------------------------------------------------------
@@ -267,9 +197,11 @@ QString MediaPlayer::ErrorText(int code) const {
         return tr("Musikfilen %1 er ødelagt eller ikke en MIDI-fil, som kan spilles.")
             .arg(m_fileName);
     case ErrNoSoundFont:
-        return tr("Lydene til musikken mangler: filen %1 findes ikke.").arg(m_soundFontPath);
+        return tr("Lydene til musikken mangler: filen %1 findes ikke.")
+            .arg(m_synthesizer->SoundFontPath());
     case ErrSoundFontFailed:
-        return tr("Lydene til musikken kan ikke hentes fra filen %1.").arg(m_soundFontPath);
+        return tr("Lydene til musikken kan ikke hentes fra filen %1.")
+            .arg(m_synthesizer->SoundFontPath());
     case ErrSynthFailed:
         return tr("Musikken kan ikke gøres klar. Måske er der ikke hukommelse nok.");
     case ErrNoAudioOutput:
@@ -309,18 +241,11 @@ void MediaPlayer::Open() {
     m_track.clear();
     try {
         QByteArray track = ReadTrack();
-        // The output comes before the SoundFont, the bulk of the memory: on a machine without
-        // sound the SoundFont is never loaded.
-        LoadFluidSynth();
-        OpenOutput();
-        LoadSoundFont();
+        StartSynthesizer();
         m_track = std::move(track);
     } catch (const MediaPlayerError& error) {
-        // No audio thread stays behind a failed open. The synthesizer stays only when an
-        // earlier open made it: the output is opened first and the SoundFont loaded last, so
-        // an open that fails has loaded none.
-        if (m_fluid)
-            m_fluid->driver.reset();
+        // No audio thread of the music's stays behind a failed open.
+        m_synthesizer->Release(Synthesizer::User::Music);
         Fail(notify, error);
         throw;
     }
@@ -350,21 +275,20 @@ void MediaPlayer::Stop() {
         throw;
     }
     Interrupt(notify, NotifyResult::Aborted);
-    // A stopped player stays silent until the next open: its audio thread goes, so that it
-    // costs no processor time meanwhile. The next open makes a new one.
-    m_fluid->driver.reset();
+    // A stopped player stays silent until the next open: the audio thread goes unless the
+    // sounds need it, so that the music off costs no processor time. The next open makes a new
+    // one.
+    m_synthesizer->Release(Synthesizer::User::Music);
     Succeed(notify);
 }
 
+std::shared_ptr<Synthesizer> MediaPlayer::SharedSynthesizer() const {
+    return m_synthesizer;
+}
+
 std::vector<float> MediaPlayer::RenderOffline(int frames) {
-    if (m_output != Output::Offline)
-        throw std::logic_error("RenderOffline needs a player with offline output");
     std::vector<float> samples(2 * static_cast<std::size_t>(std::max(frames, 0)));
-    if (m_fluid && m_fluid->synth && frames > 0)
-        m_fluid->RenderLocked([&] {
-            m_fluid->api.fluid_synth_write_float(m_fluid->synth.get(), frames, samples.data(), 0, 2,
-                                                 samples.data(), 1, 2);
-        });
+    m_synthesizer->RenderOffline(frames, samples.data());
     return samples;
 }
 
@@ -401,73 +325,34 @@ QByteArray MediaPlayer::ReadTrack() const {
     return std::move(playable->bytes);
 }
 
-// FluidSynth and its settings are made at the first open and kept.
-void MediaPlayer::LoadFluidSynth() {
-    if (m_fluid)
+// The synthesizer, shared with the sounds, may be ready already.
+void MediaPlayer::StartSynthesizer() {
+    switch (m_synthesizer->Start(Synthesizer::User::Music)) {
+    case Synthesizer::Failure::None:
         return;
-    const FluidSynthApi* api = ::LoadFluidSynth(m_synthLibrary);
-    if (!api)
+    case Synthesizer::Failure::NoLibrary:
         throw Failure(ErrNoSynthLibrary);
-    auto fluid = std::make_unique<Fluid>(*api);
-    fluid->settings =
-        FluidPtr<fluid_settings_t>(api->new_fluid_settings(), api->delete_fluid_settings);
-    if (!fluid->settings)
+    case Synthesizer::Failure::SynthFailed:
         throw Failure(ErrSynthFailed);
-    // The fluid player is timed by the sound rendered, not by a timer thread of its own: its
-    // ticks then come under the render lock, and offline rendering moves it on.
-    api->fluid_settings_setstr(fluid->settings.get(), "player.timing-source", "sample");
-    api->fluid_settings_setnum(fluid->settings.get(), "synth.sample-rate", SampleRate);
-    fluid->drivers = DriverChoices(*api, fluid->settings.get());
-    m_fluid = std::move(fluid);
-}
-
-// The audio output is opened once and kept until a stop; offline output has none. It renders
-// silence until the synthesizer is there.
-void MediaPlayer::OpenOutput() {
-    if (m_output == Output::Offline || m_fluid->driver)
-        return;
-    const FluidSynthApi& api = m_fluid->api;
-    for (const QByteArray& name : std::as_const(m_fluid->drivers)) {
-        api.fluid_settings_setstr(m_fluid->settings.get(), "audio.driver", name.constData());
-        m_fluid->driver = FluidPtr<fluid_audio_driver_t>(
-            api.new_fluid_audio_driver2(m_fluid->settings.get(), &Fluid::Render, m_fluid.get()),
-            api.delete_fluid_audio_driver);
-        if (m_fluid->driver)
-            return;
-    }
-    throw Failure(ErrNoAudioOutput);
-}
-
-// The synthesizer with its SoundFont is made once and kept.
-void MediaPlayer::LoadSoundFont() {
-    if (m_fluid->synth)
-        return;
-    const FluidSynthApi& api = m_fluid->api;
-    if (!QFileInfo(m_soundFontPath).isFile())
+    case Synthesizer::Failure::NoAudioOutput:
+        throw Failure(ErrNoAudioOutput);
+    case Synthesizer::Failure::NoSoundFont:
         throw Failure(ErrNoSoundFont);
-    const QByteArray path = QFile::encodeName(m_soundFontPath);
-    // Loading a file of another kind would also try it as DLS, whose reader complains on stderr.
-    if (!api.fluid_is_soundfont(path.constData()))
+    case Synthesizer::Failure::SoundFontFailed:
         throw Failure(ErrSoundFontFailed);
-    FluidPtr<fluid_synth_t> synth(api.new_fluid_synth(m_fluid->settings.get()),
-                                  api.delete_fluid_synth);
-    if (!synth)
-        throw Failure(ErrSynthFailed);
-    if (api.fluid_synth_sfload(synth.get(), path.constData(), 1) == FLUID_FAILED)
-        throw Failure(ErrSoundFontFailed);
-    const auto lock = m_fluid->LockForCommand();
-    m_fluid->synth = std::move(synth);
+    }
 }
 
 // --- Playing ---------------------------------------------------------------------------------
 
 // A new fluid player for each play starts the track at its beginning.
 void MediaPlayer::StartPlayback(bool notify) {
-    const FluidSynthApi& api = m_fluid->api;
-    const auto lock = m_fluid->LockForCommand();
-    auto playback = std::make_unique<Playback>(api, m_fluid->synth.get(), this, ++m_playCount);
-    playback->player = FluidPtr<fluid_player_t>(api.new_fluid_player(m_fluid->synth.get()),
-                                                api.delete_fluid_player);
+    const FluidSynthApi& api = m_synthesizer->Api();
+    fluid_synth_t* synth = m_synthesizer->Synth();
+    const auto lock = m_synthesizer->LockForCommand();
+    auto playback = std::make_unique<Playback>(api, synth, this, ++m_playCount);
+    playback->player =
+        FluidPtr<fluid_player_t>(api.new_fluid_player(synth), api.delete_fluid_player);
     fluid_player_t* player = playback->player.get();
     if (!player ||
         api.fluid_player_add_mem(player, m_track.constData(), m_track.size()) != FLUID_OK)
@@ -475,30 +360,33 @@ void MediaPlayer::StartPlayback(bool notify) {
     api.fluid_player_set_playback_callback(player, &Playback::SendEvent, playback.get());
     api.fluid_player_set_tick_callback(player, &Playback::OnTick, playback.get());
     api.fluid_player_play(player);
-    m_fluid->playback = std::move(playback);
+    m_playback = std::move(playback);
+    m_synthesizer->SetAfterRender([this] { m_playback->AfterRender(); });
     m_playing = true;
     m_playNotifies = notify;
     m_watchdog.start();
 }
 
 // Ends the play in progress, if any: its sound stops at once (the reverb dies away), and the
-// synthesizer's channels go back to their defaults for the next track. The play is cancelled
-// before the render lock is taken, so that the lock comes free as soon as the audio thread has
-// passed over the play's pending events, however many the file holds.
+// music's channels go back to their defaults for the next track.
 void MediaPlayer::Interrupt(bool commandNotifies, NotifyResult report) {
     if (m_playing && m_playNotifies && commandNotifies)
         PostNotice(report);
     m_playing = false;
     m_watchdog.stop();
-    if (!m_fluid || !m_fluid->synth)
+    EndPlayback();
+    m_synthesizer->ResetMusicChannels();
+}
+
+// The play is cancelled before the render lock is taken, so that the lock comes free as soon
+// as the audio thread has passed over the play's pending events, however many the file holds.
+void MediaPlayer::EndPlayback() {
+    if (!m_playback)
         return;
-    if (m_fluid->playback)
-        m_fluid->playback->Cancel();
-    const FluidSynthApi& api = m_fluid->api;
-    api.fluid_synth_all_sounds_off(m_fluid->synth.get(), -1);
-    api.fluid_synth_system_reset(m_fluid->synth.get());
-    const auto lock = m_fluid->LockForCommand();
-    m_fluid->playback.reset();
+    m_playback->Cancel();
+    const auto lock = m_synthesizer->LockForCommand();
+    m_synthesizer->SetAfterRender(nullptr);
+    m_playback.reset();
 }
 
 // An end that comes after the play was stopped or replaced is stale and dropped. A play that
@@ -520,7 +408,7 @@ void MediaPlayer::OnPlayEnded(quint64 play, NotifyResult result) {
 
 // No tick within the time: the audio thread is stuck or the play never started.
 void MediaPlayer::OnWatchdog() {
-    if (m_playing && m_fluid && m_fluid->playback && !m_fluid->playback->ticked)
+    if (m_playing && m_playback && !m_playback->ticked)
         OnPlayEnded(m_playCount, NotifyResult::Failure);
 }
 

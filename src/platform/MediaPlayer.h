@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <memory>
+
+class Synthesizer;
 #include <optional>
 #include <vector>
 
@@ -24,9 +26,11 @@
 // that never gets going (FluidSynth drops the file, or no tick of it comes within two seconds)
 // ends with a Failure notice instead of its end, and sets the error code ErrPlayStalled.
 //
-// FluidSynth is loaded at the first open; until then the player costs nothing. The SoundFont is
-// loaded only once an audio output is open. A failed open and a stop let the audio output and
-// its thread go. Stop and Open never wait for FluidSynth to work through the events of a track.
+// The player plays on the MIDI channels 0 to 15 of a Synthesizer, which it may share with the
+// game's sounds. FluidSynth is loaded at the first open, unless the sounds have loaded it; until
+// then the player costs nothing. The SoundFont is loaded only once an audio output is open. A
+// failed open and a stop let the audio output and its thread go, unless the sounds hold them.
+// Stop and Open never wait for FluidSynth to work through the events of a track.
 //
 // A failed Open or Stop throws a MediaPlayerError; a failed Play only sets the error code.
 class MediaPlayer : public QObject {
@@ -68,7 +72,7 @@ public:
     static constexpr double MaxTrackSeconds = 3600;
     static constexpr double MaxSilenceSeconds = 60;
 
-    static constexpr int SampleRate = 44100;
+    static constexpr int SampleRate = 44100; // as the synthesizer's
     static constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
     explicit MediaPlayer(QObject* parent = nullptr);
@@ -76,6 +80,8 @@ public:
     // With the FluidSynth library of that name (for dlopen) in place of the usual one.
     MediaPlayer(Output output, const QString& soundFontPath, const char* synthLibrary,
                 QObject* parent = nullptr);
+    // On a synthesizer shared with the sounds.
+    explicit MediaPlayer(std::shared_ptr<Synthesizer> synthesizer, QObject* parent = nullptr);
     ~MediaPlayer() override;
 
     // MIDI files are the only kind, so automatic selection always picks the synthesizer.
@@ -106,6 +112,9 @@ public:
     void SetEnabled(bool enabled);
     bool IsEnabled() const;
 
+    // The synthesizer the player plays on, for the sounds to share.
+    std::shared_ptr<Synthesizer> SharedSynthesizer() const;
+
     // Offline output only: renders the next `frames` stereo frames, interleaved left and
     // right, and moves the track on by as much.
     std::vector<float> RenderOffline(int frames);
@@ -114,7 +123,6 @@ signals:
     void Notify();
 
 private:
-    struct Fluid;
     struct Playback;
 
     bool TakeNotify(bool byDefault);
@@ -122,11 +130,10 @@ private:
     QString ErrorText(int code) const;
     void RequireOpen() const;
     QByteArray ReadTrack() const;
-    void LoadFluidSynth();
-    void OpenOutput();
-    void LoadSoundFont();
+    void StartSynthesizer();
     void StartPlayback(bool notify);
     void Interrupt(bool commandNotifies, NotifyResult report);
+    void EndPlayback();
     void Succeed(bool notify);
     void Fail(bool notify, const MediaPlayerError& error);
     void PostNotice(NotifyResult result);
@@ -134,9 +141,7 @@ private:
     void OnPlayEnded(quint64 play, NotifyResult result);
     void OnWatchdog();
 
-    Output m_output;
-    QString m_soundFontPath;
-    const char* m_synthLibrary;
+    std::shared_ptr<Synthesizer> m_synthesizer;
     QString m_fileName;
     std::optional<bool> m_notifyNext;
     bool m_enabled = true;
@@ -148,6 +153,6 @@ private:
     quint64 m_playCount = 0;
     bool m_playing = false; // a play runs whose end has not been seen
     bool m_playNotifies = false;
-    QTimer m_watchdog;              // ends a play that does not tick
-    std::unique_ptr<Fluid> m_fluid; // FluidSynth's objects, from the first open on
+    QTimer m_watchdog;                    // ends a play that does not tick
+    std::unique_ptr<Playback> m_playback; // the play's fluid player, while one is made
 };

@@ -1,76 +1,101 @@
 #include "platform/SynthSounds.h"
 
-#include "platform/FluidSynthLibrary.h"
+#include "platform/Synthesizer.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTimer>
+#include <QList>
+
+#include <algorithm>
 
 namespace {
 
-// One instrument per channel, each a General MIDI program with a short, soft attack.
-enum Channel { Wood, Bells, Low, Vibes };
-constexpr int kPrograms[] = {12 /* marimba */, 9 /* glockenspiel */, 13 /* xylophone */,
-                             11 /* vibraphone */};
+// One instrument per channel, each a General MIDI program, on the sounds' own channels. Each
+// has its own gain, so that the sounds' peaks stand near the music's whatever the instrument's
+// own loudness in the SoundFont: in centibels taken off the instrument's attenuation (negative
+// is louder, down to no attenuation at all).
+enum Instrument { Wood, Bells, Xylophone, Vibes, Horn, Strings, Kalimba, InstrumentCount };
+struct InstrumentSetting {
+    int program;
+    int attenuationCb;
+};
+constexpr InstrumentSetting kInstruments[InstrumentCount] = {
+    {12, -150}, // marimba
+    {9, -50},   // glockenspiel
+    {13, -20},  // xylophone
+    {11, -30},  // vibraphone
+    {60, 0},    // French horn
+    {48, 130},  // string ensemble
+    {108, -10}, // kalimba
+};
+
+int ChannelOf(Instrument instrument) {
+    return Synthesizer::SoundChannel + instrument;
+}
 
 struct Note {
-    Channel channel;
+    Instrument instrument;
     int key;
     int velocity;
-    int startMs; // after the first note
+    int startMs; // after the sound's start
     int lengthMs;
 };
 
-// Each sound is a few notes: rising for good news, falling for bad.
+// Each sound is told by its instrument and its shape: a single tick for a card, rising for
+// good news, falling for bad, two equal strikes for a warning; the end of a game is long.
 QList<Note> NotesOf(SoundKind kind) {
     switch (kind) {
     case SoundKind::CardTurned:
-        return {{Wood, 72, 90, 0, 120}};
+        return {{Wood, 72, 127, 0, 120}, {Wood, 84, 100, 0, 120}};
     case SoundKind::BoardEdge:
-        return {{Wood, 48, 70, 0, 80}};
+        return {{Wood, 45, 127, 0, 90}, {Wood, 57, 90, 0, 90}};
     case SoundKind::PairFound:
-        return {{Bells, 72, 90, 0, 150}, {Bells, 76, 90, 70, 150}, {Bells, 79, 100, 140, 250}};
+        return {{Bells, 72, 127, 0, 150},
+                {Bells, 76, 127, 70, 150},
+                {Bells, 79, 127, 140, 300},
+                {Bells, 84, 110, 140, 300}};
     case SoundKind::NotAPair:
-        return {{Low, 67, 80, 0, 150}, {Low, 62, 80, 110, 200}};
-    case SoundKind::GameWon:
-        return {{Bells, 72, 100, 0, 150},
-                {Bells, 76, 100, 110, 150},
-                {Bells, 79, 100, 220, 150},
-                {Bells, 84, 110, 330, 400},
-                {Bells, 88, 110, 440, 600}};
+        return {{Xylophone, 67, 120, 0, 150}, {Xylophone, 62, 120, 130, 250}};
     case SoundKind::ClockWarning:
-        return {{Vibes, 84, 90, 0, 150}, {Vibes, 84, 90, 200, 250}};
+        return {{Vibes, 84, 127, 0, 150}, {Vibes, 84, 127, 220, 250}};
+    case SoundKind::NextPlayer:
+        return {{Kalimba, 67, 127, 0, 140}, {Kalimba, 74, 127, 160, 260}};
+    case SoundKind::GameWon:
+        return {{Bells, 72, 120, 0, 150},      {Bells, 76, 120, 120, 150},
+                {Bells, 79, 120, 240, 150},    {Bells, 84, 127, 360, 600},
+                {Strings, 60, 110, 360, 1400}, {Strings, 64, 110, 360, 1400},
+                {Strings, 67, 110, 360, 1400}, {Strings, 72, 110, 360, 1400}};
     case SoundKind::TimeUp:
-        return {{Vibes, 79, 90, 0, 200},
-                {Vibes, 74, 90, 180, 200},
-                {Vibes, 70, 90, 360, 200},
-                {Vibes, 67, 90, 540, 500}};
+        return {{Horn, 67, 120, 0, 350},
+                {Horn, 64, 120, 400, 350},
+                {Horn, 60, 120, 800, 350},
+                {Horn, 55, 127, 1200, 1000}};
     }
     return {};
 }
 
-template <typename T> using FluidPtr = std::unique_ptr<T, void (*)(T*)>;
-
 } // namespace
 
-struct SynthSounds::Synth {
+// FluidSynth's sequencer, clocked by the synthesizer's rendering; it sends the notes of a
+// sound at their times from the audio thread.
+struct SynthSounds::Sequencer {
     const FluidSynthApi& api;
-    FluidPtr<fluid_settings_t> settings{nullptr, nullptr};
-    FluidPtr<fluid_synth_t> synth{nullptr, nullptr};
-    FluidPtr<fluid_audio_driver_t> driver{nullptr, nullptr};
+    std::unique_ptr<fluid_sequencer_t, void (*)(fluid_sequencer_t*)> sequencer;
+    std::unique_ptr<fluid_event_t, void (*)(fluid_event_t*)> event;
 };
 
-SynthSounds::SynthSounds(const QString& soundFontPath, Output output, QObject* parent)
-    : QObject(parent)
-    , m_soundFontPath(soundFontPath)
-    , m_output(output) {}
+SynthSounds::SynthSounds(std::shared_ptr<Synthesizer> synthesizer)
+    : m_synthesizer(std::move(synthesizer)) {}
 
+// The sequencer goes before the synthesizer it sends to, and while the synthesizer does not
+// render: FluidSynth takes its clock out of the rendering's list unguarded. The output may stay
+// for the music.
 SynthSounds::~SynthSounds() {
     if (m_loader.joinable())
         m_loader.join();
-    // The output goes first, while the synthesizer it renders is whole.
-    if (m_synth)
-        m_synth->driver.reset();
+    if (m_sequencer) {
+        const auto lock = m_synthesizer->LockForCommand();
+        m_sequencer.reset();
+    }
+    m_synthesizer->Release(Synthesizer::User::Sounds);
 }
 
 void SynthSounds::Prepare() {
@@ -86,64 +111,58 @@ bool SynthSounds::Ready() const {
 // On the loader's thread. Whatever is missing (the library, the SoundFont, a sound device)
 // leaves the sounds off.
 void SynthSounds::Load() {
-    const FluidSynthApi* api = LoadFluidSynth();
-    if (!api || !QFileInfo(m_soundFontPath).isFile())
+    if (m_synthesizer->Start(Synthesizer::User::Sounds) != Synthesizer::Failure::None)
         return;
-    const QByteArray path = QFile::encodeName(m_soundFontPath);
-    if (!api->fluid_is_soundfont(path.constData()))
-        return;
-    auto synth = std::make_unique<Synth>(Synth{*api});
-    synth->settings =
-        FluidPtr<fluid_settings_t>(api->new_fluid_settings(), api->delete_fluid_settings);
-    if (!synth->settings)
-        return;
-    fluid_settings_t* settings = synth->settings.get();
-    api->fluid_settings_setnum(settings, "synth.sample-rate", SampleRate);
-    api->fluid_settings_setint(settings, "audio.period-size", PeriodFrames);
-    api->fluid_settings_setint(settings, "audio.periods", Periods);
-    // Short sounds need no reverb or chorus, and stay light beside the music.
-    api->fluid_settings_setint(settings, "synth.reverb.active", 0);
-    api->fluid_settings_setint(settings, "synth.chorus.active", 0);
-    synth->synth = FluidPtr<fluid_synth_t>(api->new_fluid_synth(settings), api->delete_fluid_synth);
-    if (!synth->synth || api->fluid_synth_sfload(synth->synth.get(), path.constData(), 1) < 0)
-        return;
-    for (int channel = 0; channel < int(std::size(kPrograms)); ++channel)
-        api->fluid_synth_program_change(synth->synth.get(), channel, kPrograms[channel]);
-    if (m_output == Output::AudioDevice) {
-        synth->driver = FluidPtr<fluid_audio_driver_t>(
-            api->new_fluid_audio_driver(settings, synth->synth.get()),
-            api->delete_fluid_audio_driver);
-        if (!synth->driver)
-            return;
+    const FluidSynthApi& api = m_synthesizer->Api();
+    fluid_synth_t* synth = m_synthesizer->Synth();
+    constexpr int kVolume = 7, kReverb = 91, kChorus = 93;
+    for (int instrument = 0; instrument < InstrumentCount; ++instrument) {
+        const int channel = ChannelOf(Instrument(instrument));
+        const InstrumentSetting& setting = kInstruments[instrument];
+        // Pinned, the instrument's samples stay loaded while no note of it sounds.
+        api.fluid_synth_pin_preset(synth, m_synthesizer->SoundFontId(), 0, setting.program);
+        api.fluid_synth_program_change(synth, channel, setting.program);
+        api.fluid_synth_set_gen(synth, channel, GEN_ATTENUATION, float(setting.attenuationCb));
+        // Full and dry: the sounds are heard beside the music and a screen reader's voice.
+        api.fluid_synth_cc(synth, channel, kVolume, 127);
+        api.fluid_synth_cc(synth, channel, kReverb, 0);
+        api.fluid_synth_cc(synth, channel, kChorus, 0);
     }
-    m_synth = std::move(synth);
+    auto sequencer = std::make_unique<Sequencer>(
+        Sequencer{api,
+                  {api.new_fluid_sequencer2(0), api.delete_fluid_sequencer},
+                  {api.new_fluid_event(), api.delete_fluid_event}});
+    if (!sequencer->sequencer || !sequencer->event)
+        return;
+    // Its clock joins the rendering's list unguarded too.
+    const fluid_seq_id_t synthClient = [&] {
+        const auto lock = m_synthesizer->LockForCommand();
+        return api.fluid_sequencer_register_fluidsynth(sequencer->sequencer.get(), synth);
+    }();
+    if (synthClient == FLUID_FAILED)
+        return;
+    api.fluid_event_set_source(sequencer->event.get(), -1);
+    api.fluid_event_set_dest(sequencer->event.get(), synthClient);
+    m_sequencer = std::move(sequencer);
     m_ready = true;
 }
 
+// Each note goes to the sequencer at once, timed from now; the sequencer takes its own copy.
 void SynthSounds::Play(SoundKind kind) {
     if (!m_ready)
         return;
+    const FluidSynthApi& api = m_sequencer->api;
+    fluid_event_t* event = m_sequencer->event.get();
     for (const Note& note : NotesOf(kind)) {
-        if (note.startMs == 0) {
-            NoteOn(note.channel, note.key, note.velocity, note.lengthMs);
-            continue;
-        }
-        QTimer::singleShot(note.startMs, Qt::PreciseTimer, this, [this, note] {
-            NoteOn(note.channel, note.key, note.velocity, note.lengthMs);
-        });
+        api.fluid_event_note(event, ChannelOf(note.instrument), short(note.key),
+                             short(note.velocity), unsigned(note.lengthMs));
+        api.fluid_sequencer_send_at(m_sequencer->sequencer.get(), event, unsigned(note.startMs), 0);
     }
 }
 
-// FluidSynth's calls are safe beside its output's thread: they wait only for its lock.
-void SynthSounds::NoteOn(int channel, int key, int velocity, int lengthMs) {
-    fluid_synth_t* synth = m_synth->synth.get();
-    m_synth->api.fluid_synth_noteon(synth, channel, key, velocity);
-    QTimer::singleShot(lengthMs, Qt::PreciseTimer, this, [this, synth, channel, key] {
-        m_synth->api.fluid_synth_noteoff(synth, channel, key);
-    });
-}
-
-void SynthSounds::Render(int frames, float* left, float* right) {
-    if (m_ready)
-        m_synth->api.fluid_synth_write_float(m_synth->synth.get(), frames, left, 0, 1, right, 0, 1);
+int SynthSounds::LengthMs(SoundKind kind) {
+    int length = 0;
+    for (const Note& note : NotesOf(kind))
+        length = std::max(length, note.startMs + note.lengthMs);
+    return length;
 }

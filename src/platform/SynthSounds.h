@@ -2,51 +2,42 @@
 
 #include "platform/GameSounds.h"
 
-#include <QObject>
-
 #include <atomic>
 #include <memory>
 #include <thread>
 
-struct FluidSynthApi;
+class Synthesizer;
 
-// The game's sounds played on a FluidSynth synthesizer of their own, beside the music's: the
-// music's synthesizer is reset between tracks and switched off with the music, which would cut
-// a sound short or silence it, and the sound server mixes the two outputs.
+// The game's sounds, played on channels of their own of the synthesizer that also plays the
+// music: one FluidSynth and one copy of the SoundFont for both. A track's change or the music's
+// stop leaves the sounds' channels alone, and a sound's notes are timed by the synthesizer's
+// own clock, so that a busy window does not stretch them.
 //
 // Nothing is loaded until Prepare, which the window calls after its first frame; the library,
-// the SoundFont and the audio output are then opened on a thread of their own. Until they are
-// there, and for good where there is no sound device, Play does nothing, without a word.
-class SynthSounds : public QObject, public GameSounds {
+// the audio output and the SoundFont's instruments for the sounds are then readied on a thread
+// of their own. Until they are there, and for good where there is no sound device, Play does
+// nothing, without a word.
+class SynthSounds : public GameSounds {
 public:
-    enum class Output { AudioDevice, Offline };
-
-    SynthSounds(const QString& soundFontPath, Output output, QObject* parent = nullptr);
+    explicit SynthSounds(std::shared_ptr<Synthesizer> synthesizer);
     ~SynthSounds() override;
+    SynthSounds(const SynthSounds&) = delete;
+    SynthSounds& operator=(const SynthSounds&) = delete;
 
     void Prepare();
-    // Whether the synthesizer is ready to sound.
+    // Whether the sounds are ready to sound.
     bool Ready() const;
     void Play(SoundKind kind) override;
 
-    // For measuring: renders `frames` stereo frames of the synthesizer offline into `left` and
-    // `right`. Only with Output::Offline.
-    void Render(int frames, float* left, float* right);
-
-    static constexpr int SampleRate = 44100;
-    // Frames per period of the audio output, and periods: 2 x 256 frames are 11.6 ms of sound
-    // between a note and the speaker.
-    static constexpr int PeriodFrames = 256;
-    static constexpr int Periods = 2;
+    // From the first note's start to the last note's end.
+    static int LengthMs(SoundKind kind);
 
 private:
-    struct Synth;
+    struct Sequencer;
     void Load();
-    void NoteOn(int channel, int key, int velocity, int lengthMs);
 
-    QString m_soundFontPath;
-    Output m_output;
-    std::unique_ptr<Synth> m_synth;
+    std::shared_ptr<Synthesizer> m_synthesizer;
+    std::unique_ptr<Sequencer> m_sequencer;
     std::thread m_loader;
     std::atomic<bool> m_ready{false};
 };
