@@ -687,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"one byte over the size limit",
                                 RegularFile(QByteArray(kMaxTopListBytes + 1, 'x'))},
                     HostileCase{"a NUL and more bytes than the size limit",
-                                LargeFile(FileBytes({kAnna}) + '\0', kMaxTopListBytes + 1)},
+                                LargeFile(FileBytes({kAnna}) + '\0', kMaxTopListFileBytes + 1)},
                     HostileCase{"one entry over the limit",
                                 RegularFile(QByteArray(kMaxTopListEntries + 1, '\n'))}),
     [](const auto& info) { return CaseName(info); });
@@ -763,10 +763,11 @@ TEST_F(TopListFile, writeFailingPartWayLeavesTheOldFileIntact) {
     EXPECT_EQ(FolderEntries(), kListAndLock);
 }
 
-// What a killed save leaves beside Top.lst, and whether the next save removes it.
+// What a killed save leaves beside Top.lst, and whether the next save removes it. A save looks
+// only at its own account's temporary name, so it never lists the folder.
 struct LeftoverCase {
     const char* name;
-    const char* entry;
+    const char* entry; // null: this account's temporary file
     Maker make;
     bool removed;
 };
@@ -775,24 +776,33 @@ void PrintTo(const LeftoverCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SaveLeftovers : public TopListFile, public testing::WithParamInterface<LeftoverCase> {};
+class SaveLeftovers : public TopListFile, public testing::WithParamInterface<LeftoverCase> {
+protected:
+    QString Entry() const {
+        const char* entry = GetParam().entry;
+        return Path(entry ? QString(entry) : SaveTemporaryName("Top.lst"));
+    }
+};
 
 TEST_P(SaveLeftovers, onlyOurOwnTemporaryFilesAreRemoved) {
     const LeftoverCase& c = GetParam();
     ASSERT_TRUE(WriteFile(Path("target"), "x"));
-    ASSERT_TRUE(c.make(Path(c.entry)));
+    ASSERT_TRUE(c.make(Entry()));
     AddEntry(TopList(), kNew);
-    EXPECT_EQ(Describe(Path(c.entry)) == "missing", c.removed);
+    EXPECT_EQ(Describe(Entry()) == "missing", c.removed);
     EXPECT_EQ(ReadBytes(Path("target")), QByteArray("x"));
     EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew}));
 }
 
-// The player's own files beside Top.lst stay, whatever they are called.
+// The player's own files beside Top.lst stay, whatever they are called; so does anything at
+// the temporary's name that no save of this account made, and the save goes on beside it.
 INSTANTIATE_TEST_SUITE_P(
     Entries, SaveLeftovers,
     testing::Values(
-        LeftoverCase{"temporary file", ".Top.lst.kavoli-a1B2c3", RegularFile("half"), true},
-        LeftoverCase{"empty temporary file", ".Top.lst.kavoli-ZZZZZZ", RegularFile(""), true},
+        LeftoverCase{"temporary file", nullptr, RegularFile("half"), true},
+        LeftoverCase{"empty temporary file", nullptr, RegularFile(""), true},
+        LeftoverCase{"temporary name of another account", ".Top.lst.kavoli-a1B2c3",
+                     RegularFile("half"), false},
         LeftoverCase{"backup", "Top.lst.backup", RegularFile("x"), false},
         LeftoverCase{"gammel", "Top.lst.gammel", RegularFile("x"), false},
         LeftoverCase{"dated copy", "Top.lst.240612", RegularFile("x"), false},
@@ -802,9 +812,9 @@ INSTANTIATE_TEST_SUITE_P(
         LeftoverCase{"not a letter or digit", ".Top.lst.kavoli-a1_2c3", RegularFile("x"), false},
         LeftoverCase{"other name", ".Top.lsx.kavoli-a1B2c3", RegularFile("x"), false},
         LeftoverCase{"other case", ".top.lst.kavoli-a1B2c3", RegularFile("x"), false},
-        LeftoverCase{"folder", ".Top.lst.kavoli-a1B2c3", Folder(), false},
-        LeftoverCase{"FIFO", ".Top.lst.kavoli-a1B2c3", Fifo(), false},
-        LeftoverCase{"link to a file", ".Top.lst.kavoli-a1B2c3", LinkTo("target"), false}),
+        LeftoverCase{"folder", nullptr, Folder(), false},
+        LeftoverCase{"FIFO", nullptr, Fifo(), false},
+        LeftoverCase{"link to a file", nullptr, LinkTo("target"), false}),
     [](const auto& info) { return CaseName(info); });
 
 TEST_F(TopListFile, twoRunningCopiesKeepEveryEntry) {
@@ -854,19 +864,20 @@ struct Account {
 constexpr gid_t kFamilyGroup = 65530;
 const Account kPlayerA{65534, 65534, {kFamilyGroup}};
 const Account kPlayerB{65533, 65533, {kFamilyGroup}};
+const Account kPlayerC{65531, 65531, {kFamilyGroup}};
 const Account kOutsider{65532, 65532, {}};
 
 enum Outcome : int { Done = 0, CannotCreate, CannotOpen, OtherFailure, NoAccount = 77 };
 
 // Runs `action` as the player's own program would: in a process of the player's account with
-// umask 022.
-Outcome RunAs(const Account& account, const std::function<void()>& action) {
+// the umask `mask`.
+Outcome RunAs(const Account& account, const std::function<void()>& action, mode_t mask = 022) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::setgroups(account.groups.size(), account.groups.data()) != 0 ||
             ::setgid(account.gid) != 0 || ::setuid(account.uid) != 0)
             ::_exit(NoAccount);
-        ::umask(022);
+        ::umask(mask);
         try {
             action();
             ::_exit(Done);
@@ -884,8 +895,10 @@ Outcome RunAs(const Account& account, const std::function<void()>& action) {
     return static_cast<Outcome>(WEXITSTATUS(status));
 }
 
-Outcome SaveAs(const Account& account, const QString& path, const QString& line) {
-    return RunAs(account, [&] { AddEntry(path, line); });
+Outcome SaveAs(const Account& account, const QString& path, const QString& line,
+               mode_t mask = 022) {
+    return RunAs(
+        account, [&] { AddEntry(path, line); }, mask);
 }
 
 Outcome LoadAs(const Account& account, const QString& path) {
@@ -976,6 +989,87 @@ TEST_F(PlayerAccounts, anotherAccountsTemporaryFileIsKept) {
     ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
     EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Done);
     EXPECT_EQ(ReadBytes(leftover), QByteArray("half"));
+}
+
+// A shared folder with no list yet: the first member's save makes the list and its lock, and
+// every other member can then take that lock, whatever the first one's umask.
+struct SharedFolderCase {
+    const char* name;
+    gid_t group;
+    mode_t folderMode;
+    mode_t mask;
+    std::vector<Account> savers;
+    mode_t lockMode;
+};
+
+void PrintTo(const SharedFolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SharedFolder : public PlayerAccounts, public testing::WithParamInterface<SharedFolderCase> {};
+
+TEST_P(SharedFolder, firstSaverMakesALockEveryOtherSaverCanTake) {
+    const SharedFolderCase& c = GetParam();
+    ASSERT_TRUE(QFile::remove(Shared()));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, c.group, c.folderMode));
+    QStringList expected;
+    for (const Account& saver : c.savers) {
+        const QString line = EntryLine("40", "200", QString::number(saver.uid));
+        EXPECT_EQ(SaveAs(saver, Shared(), line, c.mask), Done) << "account " << saver.uid;
+        expected.append(line);
+    }
+    SortInListOrder(expected);
+    EXPECT_EQ(LoadTopList(Shared()).Strings(), expected);
+    const struct stat lock = StatusOf(Path("game/.Top.lst.lock"));
+    EXPECT_EQ(lock.st_mode & 07777, c.lockMode);
+    if (c.lockMode == 0660) {
+        EXPECT_EQ(lock.st_gid, kFamilyGroup);
+    }
+    EXPECT_EQ(FolderEntries("game"), kListAndLock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SharedFolder,
+                         testing::Values(SharedFolderCase{"group folder, umask 002",
+                                                          kFamilyGroup,
+                                                          02775,
+                                                          002,
+                                                          {kPlayerA, kPlayerB, kPlayerC},
+                                                          0660},
+                                         SharedFolderCase{"group folder, umask 022",
+                                                          kFamilyGroup,
+                                                          02775,
+                                                          022,
+                                                          {kPlayerA, kPlayerB, kPlayerC},
+                                                          0660},
+                                         SharedFolderCase{"group-writable folder without setgid",
+                                                          kFamilyGroup,
+                                                          0775,
+                                                          022,
+                                                          {kPlayerA, kPlayerB, kPlayerC},
+                                                          0660},
+                                         SharedFolderCase{"folder anybody may write",
+                                                          0,
+                                                          0777,
+                                                          022,
+                                                          {kPlayerA, kOutsider, kPlayerB},
+                                                          0666}),
+                         [](const auto& info) { return CaseName(info); });
+
+// A lock that an earlier save made for its own account alone: the others still save, beside
+// it, and its owner's next save widens it for them.
+TEST_F(PlayerAccounts, lockOfOneAccountAloneHoldsUpNoMemberAndItsOwnerWidensIt) {
+    const QString lock = Path("game/.Top.lst.lock");
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0664));
+    ASSERT_TRUE(WriteFile(lock, {}));
+    ASSERT_TRUE(SetOwner(lock, kPlayerA.uid, kPlayerA.gid, 0600));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 02775));
+    EXPECT_EQ(SaveAs(kPlayerB, Shared(), kNew), Done);
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kBo), Done);
+    EXPECT_EQ(StatusOf(lock).st_mode & 07777, 0660u);
+    EXPECT_EQ(StatusOf(lock).st_gid, kFamilyGroup);
+    EXPECT_EQ(SaveAs(kPlayerC, Shared(), kAnna), Done);
+    EXPECT_EQ(ReadBytes(Shared()), FileBytes({kNew, kAnna, kAnna, kBo}));
+    EXPECT_EQ(FolderEntries("game"), kListAndLock);
 }
 
 namespace {
