@@ -55,6 +55,7 @@ GameFolders DecideGameFolders(const QString& programDir, const InstalledPlaces& 
     if (!places.PlayerDataHome.isEmpty())
         folders.OwnDir = WithSlash(places.PlayerDataHome) + QStringLiteral("kavoli/");
     const QString familyDir = WithSlash(places.FamilyDir);
+    folders.FamilyDir = familyDir;
     if (IsFamilyMember(familyDir)) {
         folders.TopListDir = familyDir;
         folders.FallbackTopListDir = folders.OwnDir;

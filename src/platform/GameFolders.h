@@ -27,6 +27,7 @@ struct GameFolders {
     // The folder of the `Top.lst` that is tried first at every read and save; empty where
     // there is no list at all (installed, no home, and not of the family).
     QString TopListDir;
+    QString FamilyDir; // installed: the family folder, whether or not the player may use it
     // Where a result goes when the list in TopListDir cannot take it; empty where there is no
     // other list (portable, the player's own list already, or no home).
     QString FallbackTopListDir;
