@@ -4,10 +4,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("ResultSave", text);
-}
-
 QString MovedNotice(const QString& meant, const QString& fallback) {
     return QCoreApplication::translate("TScoreForm",
                                        "Familiens liste %1 kunne ikke bruges. Dit resultat er gemt "
@@ -20,22 +16,22 @@ QString MovedNotice(const QString& meant, const QString& fallback) {
 QString ProblemText(TopListProblem problem) {
     switch (problem) {
     case TopListProblem::ReadOnly:
-        return Tr("den er skrivebeskyttet");
+        return QCoreApplication::translate("ResultSave", "den er skrivebeskyttet");
     case TopListProblem::NoSpace:
-        return Tr("der er ikke plads på disken");
+        return QCoreApplication::translate("ResultSave", "der er ikke plads på disken");
     case TopListProblem::Busy:
-        return Tr("et andet Kavoli gemte i den for længe");
+        return QCoreApplication::translate("ResultSave", "et andet Kavoli gemte i den for længe");
     case TopListProblem::NotPlainFile:
-        return Tr("den er ikke en almindelig fil");
+        return QCoreApplication::translate("ResultSave", "den er ikke en almindelig fil");
     case TopListProblem::Unreadable:
-        return Tr("den kan ikke læses");
+        return QCoreApplication::translate("ResultSave", "den kan ikke læses");
     case TopListProblem::TooLarge:
-        return Tr("den er fuld");
+        return QCoreApplication::translate("ResultSave", "den er fuld");
     case TopListProblem::None:
     case TopListProblem::Other:
         break;
     }
-    return Tr("den kan ikke skrives");
+    return QCoreApplication::translate("ResultSave", "den kan ikke skrives");
 }
 
 ResultSave SaveResult(const ResultLists& lists, const QString& line, const TopListLines& lastRead,
@@ -53,10 +49,12 @@ ResultSave SaveResult(const ResultLists& lists, const QString& line, const TopLi
     const TopListProblem meantProblem = result.save.problem;
     if (lists.fallback.isEmpty()) {
         if (lists.noHome) {
-            result.message = Tr("Dit resultat kunne ikke gemmes i familiens liste %1: %2.\n"
-                                "Du har ingen egen liste, for du har ingen hjemmemappe.\n"
-                                "Tryk \"Færdig\" for at prøve igen.")
-                                 .arg(lists.meant, ProblemText(meantProblem));
+            result.message =
+                QCoreApplication::translate(
+                    "ResultSave", "Dit resultat kunne ikke gemmes i familiens liste %1: %2.\n"
+                                  "Du har ingen egen liste, for du har ingen hjemmemappe.\n"
+                                  "Tryk \"Færdig\" for at prøve igen.")
+                    .arg(lists.meant, ProblemText(meantProblem));
         }
         return result;
     }
@@ -67,10 +65,10 @@ ResultSave SaveResult(const ResultLists& lists, const QString& line, const TopLi
         result.message = MovedNotice(lists.meant, lists.fallback);
         return result;
     }
-    result.message = Tr("Dit resultat kunne ikke gemmes.\n"
-                        "Familiens liste %1: %2.\n"
-                        "Din egen liste %3: %4.\n"
-                        "Tryk \"Færdig\" for at prøve igen.")
+    result.message = QCoreApplication::translate("ResultSave", "Dit resultat kunne ikke gemmes.\n"
+                                                               "Familiens liste %1: %2.\n"
+                                                               "Din egen liste %3: %4.\n"
+                                                               "Tryk \"Færdig\" for at prøve igen.")
                          .arg(lists.meant, ProblemText(meantProblem), lists.fallback,
                               ProblemText(result.save.problem));
     return result;
