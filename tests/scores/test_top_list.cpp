@@ -947,6 +947,22 @@ TEST_F(PlayerAccounts, readOnlyFolderWithWritableFileIsWrittenInPlace) {
     EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
 }
 
+// A save in place puts the whole new list behind the old one for a moment: the file may grow
+// to twice the largest list, so every list that can be read can be saved so.
+TEST_F(PlayerAccounts, listUpToTheReadLimitIsSavedInPlace) {
+    const QByteArray line = FileBytes({EntryLine("50", "200", QString(4000, u'x'))});
+    const QByteArray added = FileBytes({kNew});
+    QByteArray old;
+    while (old.size() + line.size() + added.size() <= kMaxTopListBytes)
+        old += line;
+    ASSERT_TRUE(WriteFile(Shared(), old));
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kPlayerA.gid, 0644));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, 0, 0555));
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Done);
+    EXPECT_EQ(ReadBytes(Shared()), added + old);
+    EXPECT_EQ(LoadAs(kPlayerA, Shared()), Done);
+}
+
 TEST_F(PlayerAccounts, groupSharedFileKeepsGroupAndModeForTheNextPlayer) {
     ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0664));
     ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
