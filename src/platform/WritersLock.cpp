@@ -57,14 +57,15 @@ LockAccess AccessFor(const QString& file) {
     return {};
 }
 
-// Gives the open lock file `fd` the group and permissions of `access`, where this account may.
+// Gives the open lock file `fd` the group and permissions of `access`: the group where this
+// account may (it belongs to it), the permissions always. Gives whether they were set.
 bool Grant(int fd, const LockAccess& access) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return false;
-    if (access.group != static_cast<gid_t>(-1) && status.st_gid != access.group &&
-        ::fchown(fd, static_cast<uid_t>(-1), access.group) != 0)
-        return false;
+    if (access.group != static_cast<gid_t>(-1) && status.st_gid != access.group) {
+        [[maybe_unused]] const int regrouped = ::fchown(fd, static_cast<uid_t>(-1), access.group);
+    }
     return (status.st_mode & 07777) == access.mode || ::fchmod(fd, access.mode) == 0;
 }
 

@@ -28,6 +28,9 @@ namespace {
 // The job that reads the list in the folder `dir` and puts it in list order, for a worker.
 auto ReadListJob(const QString& dir) {
     return [dir] {
+        // No list at all: nothing to show.
+        if (dir.isEmpty())
+            return TopListLines();
         const QString path = TopListPathIn(dir);
         TopListLines lines = QFileInfo::exists(path) ? LoadTopList(path) : TopListLines();
         lines.SortInListOrder();
