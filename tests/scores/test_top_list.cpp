@@ -1013,6 +1013,7 @@ struct SharedFolderCase {
     const char* name;
     gid_t group;
     mode_t folderMode;
+    mode_t listMode; // of a list that root made before; 0: no list yet
     mode_t mask;
     std::vector<Account> savers;
     mode_t lockMode;
@@ -1026,9 +1027,14 @@ class SharedFolder : public PlayerAccounts, public testing::WithParamInterface<S
 
 TEST_P(SharedFolder, firstSaverMakesALockEveryOtherSaverCanTake) {
     const SharedFolderCase& c = GetParam();
-    ASSERT_TRUE(QFile::remove(Shared()));
-    ASSERT_TRUE(SetOwner(Path("game"), 0, c.group, c.folderMode));
     QStringList expected;
+    if (c.listMode) {
+        ASSERT_TRUE(SetOwner(Shared(), 0, c.group, c.listMode));
+        expected.append(kAnna);
+    } else {
+        ASSERT_TRUE(QFile::remove(Shared()));
+    }
+    ASSERT_TRUE(SetOwner(Path("game"), 0, c.group, c.folderMode));
     for (const Account& saver : c.savers) {
         const QString line = EntryLine("40", "200", QString::number(saver.uid));
         EXPECT_EQ(SaveAs(saver, Shared(), line, c.mask), Done) << "account " << saver.uid;
@@ -1044,32 +1050,22 @@ TEST_P(SharedFolder, firstSaverMakesALockEveryOtherSaverCanTake) {
     EXPECT_EQ(FolderEntries("game"), kListAndLock);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, SharedFolder,
-                         testing::Values(SharedFolderCase{"group folder, umask 002",
-                                                          kFamilyGroup,
-                                                          02775,
-                                                          002,
-                                                          {kPlayerA, kPlayerB, kPlayerC},
-                                                          0660},
-                                         SharedFolderCase{"group folder, umask 022",
-                                                          kFamilyGroup,
-                                                          02775,
-                                                          022,
-                                                          {kPlayerA, kPlayerB, kPlayerC},
-                                                          0660},
-                                         SharedFolderCase{"group-writable folder without setgid",
-                                                          kFamilyGroup,
-                                                          0775,
-                                                          022,
-                                                          {kPlayerA, kPlayerB, kPlayerC},
-                                                          0660},
-                                         SharedFolderCase{"folder anybody may write",
-                                                          0,
-                                                          0777,
-                                                          022,
-                                                          {kPlayerA, kOutsider, kPlayerB},
-                                                          0666}),
-                         [](const auto& info) { return CaseName(info); });
+const std::vector<Account> kFamily{kPlayerA, kPlayerB, kPlayerC};
+const std::vector<Account> kAnybody{kPlayerA, kOutsider, kPlayerB};
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SharedFolder,
+    testing::Values(
+        SharedFolderCase{"group folder, umask 002", kFamilyGroup, 02775, 0, 002, kFamily, 0660},
+        SharedFolderCase{"group folder, umask 022", kFamilyGroup, 02775, 0, 022, kFamily, 0660},
+        SharedFolderCase{"group-writable folder without setgid", kFamilyGroup, 0775, 0, 022,
+                         kFamily, 0660},
+        SharedFolderCase{"group folder with a 664 list", kFamilyGroup, 0775, 0664, 022, kFamily,
+                         0660},
+        SharedFolderCase{"folder anybody may write", 0, 0777, 0, 022, kAnybody, 0666},
+        SharedFolderCase{"folder anybody may write with a 666 list", 0, 0777, 0666, 022, kAnybody,
+                         0666}),
+    [](const auto& info) { return CaseName(info); });
 
 // A lock that an earlier save made for its own account alone: the others still save, beside
 // it, and its owner's next save widens it for them.
