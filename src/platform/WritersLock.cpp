@@ -173,14 +173,21 @@ bool IsLeftBehind(const QByteArray& held, const struct stat& status) {
            errno == ESRCH;
 }
 
-// Removes the lock made by an exclusive create at `held` where it was left behind.
-void RemoveLeftBehind(const QByteArray& held) {
+enum class LeftBehind { No, Removed, Kept };
+
+// Removes the lock made by an exclusive create at `held` where it was left behind; Kept where
+// it was, but this account may not remove it (another account's, in a folder with the sticky
+// bit).
+LeftBehind RemoveLeftBehind(const QByteArray& held) {
     struct stat before {};
     struct stat now {};
-    if (::lstat(held.constData(), &before) == 0 && S_ISREG(before.st_mode) &&
-        IsLeftBehind(held, before) && ::lstat(held.constData(), &now) == 0 &&
-        now.st_ino == before.st_ino && now.st_dev == before.st_dev)
-        ::unlink(held.constData());
+    if (::lstat(held.constData(), &before) != 0 || !S_ISREG(before.st_mode) ||
+        !IsLeftBehind(held, before) || ::lstat(held.constData(), &now) != 0 ||
+        now.st_ino != before.st_ino || now.st_dev != before.st_dev)
+        return LeftBehind::No;
+    if (::unlink(held.constData()) == 0 || errno == ENOENT)
+        return LeftBehind::Removed;
+    return errno == EPERM || errno == EACCES ? LeftBehind::Kept : LeftBehind::No;
 }
 
 } // namespace
@@ -230,7 +237,12 @@ WritersLock::WritersLock(const QString& file)
                                                                           : LockState::Failed;
             return;
         }
-        RemoveLeftBehind(held);
+        // One that nobody holds any more and that stays: the saves see each other by the
+        // list's version alone.
+        if (RemoveLeftBehind(held) == LeftBehind::Kept) {
+            m_state = LockState::Held;
+            return;
+        }
     }
     m_state = LockState::Busy;
 }

@@ -25,7 +25,9 @@ enum class LockState {
 // Where the lock file cannot be opened by this account, or its file system refuses locks, the
 // writers take turns by ".NAME.lock.held" instead: made by an exclusive create and removed at
 // the end, as by a killed save it is not. So it counts as left behind, and is removed, where
-// its program no longer runs on this computer or it is older than any save takes.
+// its program no longer runs on this computer or it is older than any save takes; one left
+// behind that this account may not remove is passed over. Either way the save puts its new
+// file in place only where the file is still the one it read (SaveFileWhole's `stillAsRead`).
 //
 // Taken at once or not at all, and held while this object lives.
 class WritersLock {
