@@ -141,6 +141,7 @@ private slots:
     void familyListBusyOnceThenFreeTakesTheNextResult();
     void bothListsUnusableNameBothInOneMessage_data();
     void bothListsUnusableNameBothInOneMessage();
+    void noListAtAllTellsWhereResultsCanGo();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -531,7 +532,7 @@ void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord() {
                                     "gemt i din egen liste: %2Top.lst")
                          .arg(familyDir, ownDir));
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
     QCOMPARE(ScoreForm->ListDir(), ownDir);
     // Only this result: the next one tries the family list again.
     QCOMPARE(folders.TopListDir, familyDir);
@@ -583,7 +584,7 @@ void TestHighScores::familyListBusyOnceThenFreeTakesTheNextResult() {
     QCOMPARE(FileBytesAt(familyDir + "Top.lst"), QByteArray("0030   0100     Anna\r\n"));
     QCOMPARE(FileBytesAt(ownDir + "Top.lst"), QByteArray("0020   0100     Bo\r\n"));
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     Anna"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     Anna"});
     ScoreForm->close();
 }
 
@@ -641,6 +642,27 @@ void TestHighScores::bothListsUnusableNameBothInOneMessage() {
             why.arg(ownList) + QStringLiteral(".\nTryk \"Færdig\" for at prøve igen."));
     QVERIFY(openAfterMessage);
     QVERIFY(!ScoreForm->isVisible());
+}
+
+// Installed, without a home folder and outside the family: no list at all. The end of the game
+// says so, and where results could go, and writes nothing anywhere.
+void TestHighScores::noListAtAllTellsWhereResultsCanGo() {
+    GameFolders& folders = Form1->GameState.Folders;
+    folders.Installed = true;
+    folders.OwnDir.clear();
+    folders.TopListDir.clear();
+    folders.FallbackTopListDir.clear();
+    folders.FamilyDir = QStringLiteral("/var/games/kavoli/");
+    QString shown;
+    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&shown));
+    FinishGameAt(20);
+    QCOMPARE(shown, QStringLiteral("Dit resultat kan ikke gemmes: du har ingen hjemmemappe og "
+                                   "derfor ingen egen liste, og du kan ikke skrive i familiens "
+                                   "liste /var/games/kavoli/Top.lst. Sæt HOME til din "
+                                   "hjemmemappe."));
+    QVERIFY(Form1->GameState.ScorePoints.isEmpty());
+    QVERIFY(!QFile::exists(m_game->folder.Dir() + "Top.lst"));
+    QVERIFY(!QFile::exists(QDir::currentPath() + "/Top.lst"));
 }
 
 QTEST_MAIN(TestHighScores)
