@@ -3,8 +3,7 @@
 // Saving a file of the program folder whole, where several accounts and several running copies
 // of the program may share it. SaveFileWhole is the way in. Around it, its callers use the
 // other policies of the save, included here: the link rule (TrustedLinks.h), the writers' lock
-// (WritersLock.h) and what a write in place cut
-// off means to a reader (WriteInPlace.h).
+// (WritersLock.h) and what a write in place cut off means to a reader (WriteInPlace.h).
 #include "platform/ReplaceFile.h"
 #include "platform/TrustedLinks.h"
 #include "platform/WriteInPlace.h"

@@ -64,7 +64,7 @@ int CreateRandomTemporary(const QString& path, QByteArray& temporary, mode_t mod
 }
 
 // Removes this account's save temporary `name` where a killed save left it: the save that
-// asks holds the writers' lock, so no other save of its uses it.
+// asks holds the writers' lock, so no other save of this account's uses it.
 void RemoveOwnLeftover(const QByteArray& name) {
     struct stat status {};
     if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
