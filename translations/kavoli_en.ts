@@ -88,6 +88,10 @@ Opens the window &quot;Ny billedserie&quot; with the pictures in its places, rea
 (this is how a file manager opens pictures with Kavoli picture series).
 </translation>
     </message>
+    <message>
+        <source>Du har ingen hjemmemappe, så der er ingen mappe til dine egne billedserier. Sæt HOME til din hjemmemappe.</source>
+        <translation>You have no home folder, so there is no folder for your own picture series. Set HOME to your home folder.</translation>
+    </message>
 </context>
 <context>
     <name>MediaPlayer</name>
