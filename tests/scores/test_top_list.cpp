@@ -3,6 +3,7 @@
 #include "platform/FileSave.h"
 #include "platform/ListOrder.h"
 #include "platform/PlatformErrors.h"
+#include "scores/ResultSave.h"
 
 #include <gtest/gtest.h>
 
@@ -1268,3 +1269,76 @@ TEST_F(PlayerAccounts, inPlaceWriteOnAFullDiskLeavesTheOldFileWhole) {
         GTEST_SKIP() << "cannot mount a tmpfs here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail, or the old file changed";
 }
+
+// Where a result goes: the list it is meant for, else the player's own, and what the player is
+// told. "missing folder" is a list in a folder that does not exist: it cannot be written.
+struct ResultCase {
+    const char* name;
+    const char* meant;    // "list", "folder" (a folder named Top.lst) or "missing folder"
+    const char* fallback; // the same, or "" for no other list
+    bool noHome;
+    ResultSave::Where where;
+    const char* message; // %1 the meant list, %2 the fallback; "" for none
+};
+
+void PrintTo(const ResultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ResultDestination : public TopListFile, public testing::WithParamInterface<ResultCase> {
+protected:
+    // The list of the kind `kind` in the folder `dir`; empty for none.
+    QString ListOf(const QString& kind, const QString& dir) {
+        if (kind.isEmpty())
+            return {};
+        if (kind == "missing folder")
+            return Path(dir + "/missing/Top.lst");
+        EXPECT_TRUE(QDir(Path({})).mkpath(dir));
+        if (kind == "folder") {
+            EXPECT_TRUE(QDir(Path(dir)).mkdir("Top.lst"));
+        }
+        return Path(dir + "/Top.lst");
+    }
+};
+
+TEST_P(ResultDestination, goesWhereItCanAndTellsWhere) {
+    const ResultCase& c = GetParam();
+    const QString meant = ListOf(c.meant, "familie");
+    const QString fallback = ListOf(c.fallback, "own");
+    const ResultSave result = SaveResult({meant, fallback, c.noHome}, kNew, {}, {});
+    EXPECT_EQ(result.where, c.where);
+    EXPECT_EQ(result.KeepNameDialogOpen(), c.where == ResultSave::Where::Nowhere);
+    QString message = c.message;
+    if (message.contains("%2"))
+        message = message.arg(meant, fallback);
+    else if (message.contains("%1"))
+        message = message.arg(meant);
+    EXPECT_EQ(result.message, message);
+    if (c.where != ResultSave::Where::Nowhere) {
+        const QString path = c.where == ResultSave::Where::Meant ? meant : fallback;
+        EXPECT_EQ(result.path, path);
+        EXPECT_EQ(ReadBytes(path), FileBytes({kNew}));
+        EXPECT_EQ(result.save.lines.Strings(), QStringList{kNew});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultDestination,
+    testing::Values(
+        ResultCase{"meant list takes it", "list", "list", false, ResultSave::Where::Meant, ""},
+        ResultCase{"own list takes what the meant one cannot", "folder", "list", false,
+                   ResultSave::Where::Fallback,
+                   "Familiens liste %1 kunne ikke bruges. Dit resultat er gemt i din egen "
+                   "liste: %2"},
+        ResultCase{"neither takes it", "folder", "missing folder", false,
+                   ResultSave::Where::Nowhere,
+                   "Dit resultat kunne ikke gemmes.\nFamiliens liste %1: den er ikke en "
+                   "almindelig fil.\nDin egen liste %2: den kan ikke skrives.\nTryk \"Færdig\" "
+                   "for at prøve igen."},
+        ResultCase{"no own list without a home", "folder", "", true, ResultSave::Where::Nowhere,
+                   "Dit resultat kunne ikke gemmes i familiens liste %1: den er ikke en "
+                   "almindelig fil.\nDu har ingen egen liste, for du har ingen hjemmemappe.\n"
+                   "Tryk \"Færdig\" for at prøve igen."},
+        ResultCase{"a single list tells by its own error", "folder", "", false,
+                   ResultSave::Where::Nowhere, ""}),
+    [](const auto& info) { return CaseName(info); });
