@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,8 +31,7 @@ dev_t DeviceOf(const QString& path) {
 // no_lock_fs over `folder`, mounted at `mountPoint` while this object lives.
 class NoLockMount {
 public:
-    NoLockMount(const QString& folder, const QString& mountPoint)
-        : m_mountPoint(mountPoint) {
+    NoLockMount(const QString& folder, const QString& mountPoint) {
         if (::access("/dev/fuse", R_OK | W_OK) != 0)
             return;
         const dev_t before = DeviceOf(mountPoint);
@@ -57,17 +57,11 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    // The file system unmounts itself as it ends on SIGTERM.
     ~NoLockMount() {
         if (m_pid <= 0)
             return;
-        const pid_t unmount = ::fork();
-        if (unmount == 0) {
-            const QByteArray at = QFile::encodeName(m_mountPoint);
-            ::execlp("fusermount3", "fusermount3", "-u", at.constData(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::waitpid(unmount, nullptr, 0);
+        ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
     }
     NoLockMount(const NoLockMount&) = delete;
@@ -76,7 +70,6 @@ public:
     bool Mounted() const { return m_mounted; }
 
 private:
-    QString m_mountPoint;
     pid_t m_pid = -1;
     bool m_mounted = false;
 };
