@@ -88,6 +88,10 @@ Opens the window &quot;New picture series&quot; with the pictures in its places,
 (this is how a file manager opens pictures with Kavoli picture series).
 </translation>
     </message>
+    <message>
+        <source>Du har ingen hjemmemappe, så der er ingen mappe til dine egne billedserier. Sæt HOME til din hjemmemappe.</source>
+        <translation>You have no home folder, so there is no folder for your own picture series. Set HOME to your home folder.</translation>
+    </message>
 </context>
 <context>
     <name>MediaPlayer</name>
@@ -271,6 +275,55 @@ Wheel, + −: size</translation>
     <message>
         <source>Nu spiller: %1</source>
         <translation>Now playing: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultSave</name>
+    <message>
+        <source>den er skrivebeskyttet</source>
+        <translation>it is read-only</translation>
+    </message>
+    <message>
+        <source>der er ikke plads på disken</source>
+        <translation>there is no space left on the disk</translation>
+    </message>
+    <message>
+        <source>et andet Kavoli gemte i den for længe</source>
+        <translation>another Kavoli was saving in it for too long</translation>
+    </message>
+    <message>
+        <source>den er ikke en almindelig fil</source>
+        <translation>it is not a plain file</translation>
+    </message>
+    <message>
+        <source>den kan ikke læses</source>
+        <translation>it cannot be read</translation>
+    </message>
+    <message>
+        <source>den er fuld</source>
+        <translation>it is full</translation>
+    </message>
+    <message>
+        <source>den kan ikke skrives</source>
+        <translation>it cannot be written</translation>
+    </message>
+    <message>
+        <source>Dit resultat kunne ikke gemmes i familiens liste %1: %2.
+Du har ingen egen liste, for du har ingen hjemmemappe.
+Tryk &quot;Færdig&quot; for at prøve igen.</source>
+        <translation>Your result could not be saved in the family list %1: %2.
+You have no list of your own, because you have no home folder.
+Press &quot;Done&quot; to try again.</translation>
+    </message>
+    <message>
+        <source>Dit resultat kunne ikke gemmes.
+Familiens liste %1: %2.
+Din egen liste %3: %4.
+Tryk &quot;Færdig&quot; for at prøve igen.</source>
+        <translation>Your result could not be saved.
+The family list %1: %2.
+Your own list %3: %4.
+Press &quot;Done&quot; to try again.</translation>
     </message>
 </context>
 <context>
@@ -692,6 +745,10 @@ Wheel, + −: size</translation>
     <message>
         <source>Familiens liste %1 kunne ikke bruges. Dit resultat er gemt i din egen liste: %2</source>
         <translation>The family&apos;s list %1 could not be used. Your result is saved in your own list: %2</translation>
+    </message>
+    <message>
+        <source>Dit resultat kan ikke gemmes: du har ingen hjemmemappe og derfor ingen egen liste, og du kan ikke skrive i familiens liste %1. Sæt HOME til din hjemmemappe.</source>
+        <translation>Your result cannot be saved: you have no home folder and so no list of your own, and you cannot write to the family list %1. Set HOME to your home folder.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "maker/serie.h"
 #include "platform/AppLook.h"
 #include "platform/GameFolders.h"
+#include "platform/MessageBoxes.h"
 #include "platform/OutsideFile.h"
 #include "platform/QtTexts.h"
 #include "series/PictureNames.h"
@@ -55,6 +56,13 @@ QString Usage() {
 // player's own data folder.
 QString SeriesOutputDir() {
     return GameFoldersOf(QCoreApplication::applicationDirPath() + u'/').OwnDir;
+}
+
+// Installed without a home folder, the player has no folder for their own series.
+QString NoHomeText() {
+    return QCoreApplication::translate("MakerCommandLine",
+                                       "Du har ingen hjemmemappe, så der er ingen mappe til dine "
+                                       "egne billedserier. Sæt HOME til din hjemmemappe.");
 }
 
 // The maker speaks the language the game speaks, from the same translations.
@@ -148,6 +156,10 @@ int RunCommandLine(QStringList arguments) {
         }
     }
     const QString seriesDir = SeriesOutputDir();
+    if (seriesDir.isEmpty()) {
+        err << "kavoli-serie: " << NoHomeText() << "\n";
+        return kFailed;
+    }
     // The window's file dialog opens for this series where its photos are.
     const QString photoFolder =
         photos.isEmpty() ? QString() : QFileInfo(photos.first().path).absolutePath();
@@ -183,6 +195,10 @@ int main(int argc, char* argv[]) {
     ApplyAppLook(app);
     SpeakDesktopLanguage(app);
     const GameFolders folders = GameFoldersOf(QCoreApplication::applicationDirPath() + u'/');
+    if (folders.OwnDir.isEmpty()) {
+        ShowPlainMessage(NoHomeText());
+        return kFailed;
+    }
     TSerieForm window(folders.OwnDir, folders.Installed ? OwnSeries::All : OwnSeries::MadeByMaker);
     window.show();
     CentreOnScreen(&window);

@@ -30,7 +30,10 @@ QString AccountHome() {
 } // namespace
 
 QStringList GameFolders::SeriesRoots() const {
-    return Installed ? QStringList{OwnDir, DataDir} : QStringList{ProgramDir};
+    if (!Installed)
+        return {ProgramDir};
+    // Without a home, the player has no series of their own.
+    return OwnDir.isEmpty() ? QStringList{DataDir} : QStringList{OwnDir, DataDir};
 }
 
 QString GameFolders::TranslationsDir() const {
@@ -47,8 +50,12 @@ GameFolders DecideGameFolders(const QString& programDir, const InstalledPlaces& 
     }
     folders.Installed = true;
     folders.DataDir = WithSlash(QDir::cleanPath(dataDir));
-    folders.OwnDir = WithSlash(places.PlayerDataHome) + QStringLiteral("kavoli/");
+    // No home at all: no folder of the player's, and no list of their own, rather than
+    // "/kavoli/" at the root.
+    if (!places.PlayerDataHome.isEmpty())
+        folders.OwnDir = WithSlash(places.PlayerDataHome) + QStringLiteral("kavoli/");
     const QString familyDir = WithSlash(places.FamilyDir);
+    folders.FamilyDir = familyDir;
     if (IsFamilyMember(familyDir)) {
         folders.TopListDir = familyDir;
         folders.FallbackTopListDir = folders.OwnDir;
@@ -62,9 +69,12 @@ QString PlayerDataHome(const QString& xdgDataHome, const QString& home,
                        const QString& accountHome) {
     if (QDir::isAbsolutePath(xdgDataHome))
         return QDir::cleanPath(xdgDataHome);
-    const QString homeDir = QDir::isAbsolutePath(home) ? home : accountHome;
-    // No home at all: no folder of the player's, rather than one at the root.
-    if (!QDir::isAbsolutePath(homeDir))
+    // A home that is no folder is none.
+    const auto isHome = [](const QString& dir) {
+        return QDir::isAbsolutePath(dir) && QFileInfo(dir).isDir();
+    };
+    const QString homeDir = isHome(home) ? home : accountHome;
+    if (!isHome(homeDir))
         return {};
     return QDir::cleanPath(homeDir + QStringLiteral("/.local/share"));
 }

@@ -21,10 +21,15 @@ struct GameFolders {
     bool Installed = false;
     QString ProgramDir; // the program file's folder
     QString DataDir;    // the shipped series and `snd/`
-    QString OwnDir;     // the player's own series; kavoli-serie writes here
-    QString TopListDir; // the folder of the `Top.lst` that is read and saved
+    // The player's own series; kavoli-serie writes here. Installed, empty where the player has
+    // no home: then they have no series and no list of their own.
+    QString OwnDir;
+    // The folder of the `Top.lst` that is tried first at every read and save; empty where
+    // there is no list at all (installed, no home, and not of the family).
+    QString TopListDir;
+    QString FamilyDir; // installed: the family folder, whether or not the player may use it
     // Where a result goes when the list in TopListDir cannot take it; empty where there is no
-    // other list (portable, or the player's own list already).
+    // other list (portable, the player's own list already, or no home).
     QString FallbackTopListDir;
 
     // The folders that hold series, the one that wins a name held by both first.
@@ -50,8 +55,8 @@ GameFolders DecideGameFolders(const QString& programDir, const InstalledPlaces& 
 
 // The player's data folder by the XDG Base Directory rules: `xdgDataHome` where it is an
 // absolute path (a relative one is ignored), else .local/share in the home folder: `home`
-// where it is absolute, else the account's home from the password database, `accountHome`.
-// Empty when neither home is an absolute path.
+// where it is an absolute path to a folder, else the account's home from the password
+// database, `accountHome`. Empty when neither home is an absolute path to a folder.
 QString PlayerDataHome(const QString& xdgDataHome, const QString& home, const QString& accountHome);
 
 // The decision for the running program, with the places compiled in and the player's data

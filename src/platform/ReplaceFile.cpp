@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,34 +20,69 @@ constexpr char kTemporaryCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 const QString kTemporaryMark = QStringLiteral(".kavoli-");
 
-bool IsAsciiLetterOrDigit(QChar c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-}
-
 QString TemporaryPrefix(const QString& fileName) {
     return u'.' + fileName + kTemporaryMark;
 }
 
-QByteArray TemporaryName(const QString& path) {
+QByteArray TemporaryName(const QString& path, const QString& suffix) {
     const QFileInfo file(path);
-    QString name = TemporaryPrefix(file.fileName());
-    for (int i = 0; i < kTemporarySuffixLength; ++i)
-        name += QLatin1Char(kTemporaryCharacters[QRandomGenerator::global()->bounded(
-            static_cast<int>(sizeof kTemporaryCharacters - 1))]);
-    return QFile::encodeName(file.absoluteDir().filePath(name));
+    return QFile::encodeName(
+        file.absoluteDir().filePath(TemporaryPrefix(file.fileName()) + suffix));
 }
 
-// Creates a new temporary file beside `path`, with the permissions a new file gets from the
-// user's umask, and sets `temporary` to its name.
-int CreateTemporary(const QString& path, QByteArray& temporary) {
+QString RandomSuffix() {
+    QString suffix;
+    for (int i = 0; i < kTemporarySuffixLength; ++i)
+        suffix += QLatin1Char(kTemporaryCharacters[QRandomGenerator::global()->bounded(
+            static_cast<int>(sizeof kTemporaryCharacters - 1))]);
+    return suffix;
+}
+
+// This account's suffix: its user number in the temporary characters, so the names of two
+// accounts never meet.
+QString AccountSuffix() {
+    constexpr quint64 kBase = sizeof kTemporaryCharacters - 1;
+    quint64 number = ::geteuid();
+    QString suffix;
+    for (int i = 0; i < kTemporarySuffixLength; ++i) {
+        suffix.prepend(QLatin1Char(kTemporaryCharacters[number % kBase]));
+        number /= kBase;
+    }
+    return suffix;
+}
+
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+int CreateRandomTemporary(const QString& path, QByteArray& temporary, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = TemporaryName(path);
-        const int fd = ::open(temporary.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        temporary = TemporaryName(path, RandomSuffix());
+        const int fd = ::open(temporary.constData(), kNewFileFlags, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Removes this account's save temporary `name` where a killed save left it: the save that
+// asks holds the writers' lock, so no other save of this account's uses it.
+void RemoveOwnLeftover(const QByteArray& name) {
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == ::geteuid())
+        ::unlink(name.constData());
+}
+
+// Creates this account's temporary file of the save of `path`, with the permissions a new file
+// gets from the user's umask, and sets `temporary` to its name.
+int CreateSaveTemporary(const QString& path, QByteArray& temporary) {
+    temporary = TemporaryName(path, AccountSuffix());
+    const int fd = ::open(temporary.constData(), kNewFileFlags, 0666);
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    RemoveOwnLeftover(temporary);
+    const int again = ::open(temporary.constData(), kNewFileFlags, 0666);
+    // Something else took the name: a name of chance, never in the way.
+    return again >= 0 || errno != EEXIST ? again : CreateRandomTemporary(path, temporary, 0666);
 }
 
 // Gives the new file the old one's group and permission bits, and its owner where this user
@@ -73,49 +109,34 @@ void SyncFolder(const QString& path) {
 
 } // namespace
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes, const struct stat* old) {
+int CreateTemporaryBeside(const QString& path, QByteArray& temporary) {
+    return CreateRandomTemporary(path, temporary, 0600);
+}
+
+QString SaveTemporaryName(const QString& fileName) {
+    return TemporaryPrefix(fileName) + AccountSuffix();
+}
+
+bool ReplaceFile(const QString& path, const QByteArray& bytes, const struct stat* old,
+                 const std::function<bool()>& stillAsRead) {
     const QByteArray name = QFile::encodeName(path);
     QByteArray temporary;
     bool replaced = false;
     {
-        const FileDescriptor file(CreateTemporary(path, temporary));
+        const FileDescriptor file(CreateSaveTemporary(path, temporary));
         if (!file.IsOpen())
             return false;
         replaced = WriteAllAt(file.Get(), bytes, 0) &&
                    (!old || KeepOwnerAndMode(file.Get(), *old)) && ::fsync(file.Get()) == 0 &&
+                   (!stillAsRead || stillAsRead()) &&
                    ::rename(temporary.constData(), name.constData()) == 0;
     }
     if (!replaced) {
+        const int error = errno;
         ::unlink(temporary.constData());
+        errno = error;
         return false;
     }
     SyncFolder(path);
     return true;
-}
-
-bool IsSaveTemporaryName(const QString& entryName, const QString& fileName) {
-    const QString prefix = TemporaryPrefix(fileName);
-    if (entryName.size() != prefix.size() + kTemporarySuffixLength || !entryName.startsWith(prefix))
-        return false;
-    for (qsizetype i = prefix.size(); i < entryName.size(); ++i) {
-        if (!IsAsciiLetterOrDigit(entryName[i]))
-            return false;
-    }
-    return true;
-}
-
-void RemoveSaveLeftovers(const QString& path) {
-    const QFileInfo file(path);
-    const QDir folder = file.absoluteDir();
-    const QStringList entries =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& entry : entries) {
-        if (!IsSaveTemporaryName(entry, file.fileName()))
-            continue;
-        const QByteArray name = QFile::encodeName(folder.filePath(entry));
-        struct stat status {};
-        if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-            status.st_uid == ::geteuid())
-            ::unlink(name.constData());
-    }
 }

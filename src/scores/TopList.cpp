@@ -29,10 +29,16 @@ struct TopListRead {
     OutsideFileFailure failure = OutsideFileFailure::None;
 };
 
+// What of `content` is the list: all of it up to the first NUL.
+QByteArrayView ListPart(const QByteArray& content) {
+    const qsizetype nul = content.indexOf('\0');
+    return nul < 0 ? QByteArrayView(content) : QByteArrayView(content).first(nul);
+}
+
 // The lines of the open file `fd`, if it did not change while it was read.
 std::optional<TopListRead> ReadTopListOnce(int fd) {
     const std::optional<FileVersion> before = VersionOf(fd);
-    const OutsideFileRead file = ReadOpenFile(fd, kMaxTopListBytes);
+    const OutsideFileRead file = ReadOpenFile(fd, kMaxTopListFileBytes);
     const std::optional<FileVersion> after = VersionOf(fd);
     if (!before || !after)
         return TopListRead{{}, OutsideFileFailure::Unreadable};
@@ -44,6 +50,8 @@ std::optional<TopListRead> ReadTopListOnce(int fd) {
     // What follows a NUL, such as the start of a save in place that was cut off, is no part
     // of the list.
     const QByteArray content = SavedContent(file.bytes);
+    if (ListPart(content).size() > kMaxTopListBytes)
+        return TopListRead{{}, OutsideFileFailure::TooLarge};
     // Counted before the lines are made: a file of line breaks alone would make 8 bytes of
     // list for each byte of file.
     if (TopListLineCount(content) > kMaxTopListEntries)
@@ -71,6 +79,45 @@ TopListRead ReadTopListAgain(int fd, const TopListLines& lastRead) {
     if (lastRead.ReadFrom() && VersionOf(fd) == lastRead.ReadFrom())
         return {lastRead, OutsideFileFailure::None};
     return ReadTopList(fd);
+}
+
+// The version of the file at `file`, or nothing where there is none.
+std::optional<FileVersion> VersionAt(const QString& file) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(file).constData(), &status) != 0)
+        return std::nullopt;
+    return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_mtim,
+                       status.st_ctim};
+}
+
+TopListProblem ProblemOf(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return TopListProblem::ReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return TopListProblem::NoSpace;
+    case EFBIG:
+        return TopListProblem::TooLarge;
+    default:
+        return TopListProblem::Other;
+    }
+}
+
+TopListProblem ProblemOf(OutsideFileFailure failure) {
+    switch (failure) {
+    case OutsideFileFailure::NotRegular:
+        return TopListProblem::NotPlainFile;
+    case OutsideFileFailure::TooLarge:
+        return TopListProblem::TooLarge;
+    case OutsideFileFailure::None:
+    case OutsideFileFailure::Missing:
+    case OutsideFileFailure::Unreadable:
+        break;
+    }
+    return TopListProblem::Unreadable;
 }
 
 bool IsFileOrMissing(const QString& file) {
@@ -130,16 +177,16 @@ TopListSave TryAddTopListEntry(const QString& path, const QString& line,
                                const TopListLines& lastRead) {
     const QString file = FollowTrustedLinks(path);
     if (file.isEmpty())
-        return {TopListSaveOutcome::CannotCreate, {}};
+        return {TopListSaveOutcome::CannotCreate, {}, TopListProblem::NotPlainFile};
     // Nothing that is no list gets a lock file beside it: a trusted link may lead anywhere.
     if (!IsFileOrMissing(file))
-        return {TopListSaveOutcome::CannotOpen, {}};
+        return {TopListSaveOutcome::CannotOpen, {}, TopListProblem::NotPlainFile};
     // Saves of all running copies take turns.
     const WritersLock lock(file);
     if (lock.State() == LockState::Busy)
-        return {TopListSaveOutcome::Busy, {}};
+        return {TopListSaveOutcome::Busy, {}, TopListProblem::Busy};
     if (lock.State() != LockState::Held)
-        return {TopListSaveOutcome::CannotCreate, {}};
+        return {TopListSaveOutcome::CannotCreate, {}, ProblemOf(errno)};
     // A file that cannot be read is never written over, as its entries would be lost.
     const OutsideFileOpen old = OpenOutsideFile(file, OutsideFileLinks::Refuse);
     TopListRead now;
@@ -148,17 +195,26 @@ TopListSave TryAddTopListEntry(const QString& path, const QString& line,
     else
         now.failure = old.failure;
     if (now.failure != OutsideFileFailure::None && now.failure != OutsideFileFailure::Missing)
-        return {TopListSaveOutcome::CannotOpen, {}};
+        return {TopListSaveOutcome::CannotOpen, {}, ProblemOf(now.failure)};
     now.lines.SortInListOrder();
     const QByteArray bytes = now.lines.FileBytesWith(line);
     // Nor is a file written that could not be read back.
     if (now.lines.size() + 1 > kMaxTopListEntries || bytes.size() > kMaxTopListBytes)
-        return {TopListSaveOutcome::CannotCreate, {}};
+        return {TopListSaveOutcome::CannotCreate, {}, TopListProblem::TooLarge};
+    // A save beside one that does not share this lock (an account that cannot open the lock
+    // file) gives way where the file changed since it was read, and tries again.
+    const std::optional<FileVersion> readFrom = now.lines.ReadFrom();
+    const auto stillAsRead = [&] { return VersionAt(file) == readFrom; };
     now.lines = {};
-    RemoveSaveLeftovers(file);
-    if (!SaveFileWhole(file, bytes, kMaxTopListBytes))
-        return {TopListSaveOutcome::CannotCreate, {}};
-    return {TopListSaveOutcome::Saved, TopListLines(bytes)};
+    switch (SaveFileWhole(file, bytes, kMaxTopListFileBytes, stillAsRead)) {
+    case SaveOutcome::Saved:
+        return {TopListSaveOutcome::Saved, TopListLines(bytes)};
+    case SaveOutcome::ChangedMeanwhile:
+        return {TopListSaveOutcome::Busy, {}, TopListProblem::Busy};
+    case SaveOutcome::Failed:
+        break;
+    }
+    return {TopListSaveOutcome::CannotCreate, {}, ProblemOf(errno)};
 }
 
 TopListSave AddTopListEntry(const QString& path, const QString& line, const TopListLines& lastRead,
@@ -166,13 +222,13 @@ TopListSave AddTopListEntry(const QString& path, const QString& line, const TopL
     const QDeadlineTimer deadline(wait);
     for (;;) {
         if (stop && *stop)
-            return {TopListSaveOutcome::Busy, {}};
+            return {TopListSaveOutcome::Busy, {}, TopListProblem::Busy};
         TopListSave save = TryAddTopListEntry(path, line, lastRead);
         if (save.outcome != TopListSaveOutcome::Busy)
             return save;
         // Held by another program for longer than a save takes.
         if (deadline.hasExpired())
-            return {TopListSaveOutcome::CannotCreate, {}};
+            return {TopListSaveOutcome::CannotCreate, {}, TopListProblem::Busy};
         std::this_thread::sleep_for(kLockRetry);
     }
 }

@@ -13,11 +13,13 @@
 // The high-score file Top.lst on disk (its text: scores/TopListText.h). Its lines stand in the
 // list order of platform/ListOrder.h.
 
-// The largest Top.lst that is read, far above any family's list (100,000 entries take about
-// 2.5 MB) and a bound on what a link to a device or a file of line breaks alone can take.
-// A larger file cannot be read, and a save that would make one, even for the moment of a
-// save in place, fails.
-constexpr qint64 kMaxTopListBytes = 32 * 1024 * 1024;
+// The largest list that is read or saved, far above any family's list (100,000 entries take
+// about 2.5 MB) and a bound on what a link to a device or a file of line breaks alone can take.
+// A larger list cannot be read, and a save that would make one fails. The file itself may hold
+// twice as much, and a little more, for the moment of a save in place, which puts the whole new
+// list behind the old one: so every list that can be read can also be saved in place.
+constexpr qint64 kMaxTopListBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxTopListFileBytes = 2 * kMaxTopListBytes + 4096;
 constexpr qsizetype kMaxTopListEntries = 500'000;
 
 // The lines of the file at `path`, in file order. The caller has checked that it exists.
@@ -37,9 +39,22 @@ enum class TopListSaveOutcome {
     CannotCreate, // it cannot be written, or is a link that is not followed
 };
 
+// Why a list cannot take a result, as the player is told.
+enum class TopListProblem {
+    None,
+    ReadOnly,     // this account may not write it or its folder, or the disk is read-only
+    NoSpace,      // the disk or the account's quota is full
+    Busy,         // another program held it longer than a save takes
+    NotPlainFile, // a folder, FIFO, device, or a link that is not followed
+    Unreadable,   // it cannot be read, so it is not written over
+    TooLarge,     // it holds as much as a list may
+    Other,        // its folder is missing, or the system gave another error
+};
+
 struct TopListSave {
     TopListSaveOutcome outcome = TopListSaveOutcome::CannotCreate;
     TopListLines lines; // when saved: the lines then in the file, in list order
+    TopListProblem problem = TopListProblem::None; // when not saved: why
 };
 
 // Adds the entry `line` to the file at `path` as the file is now, whatever a running copy of

@@ -9,6 +9,7 @@
 #include "scores/TopListBox.h"
 #include "scores/score.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,10 +76,9 @@ void TNavnForm::SaveEntry() {
     const int save = ++m_saveNumber;
     StartFileJob(
         this,
-        [dir = Form1->GameState.Folders.TopListDir, entry = m_entry, stop = m_stopSave,
+        [folders = Form1->GameState.Folders, entry = m_entry, stop = m_stopSave,
          shown = ScoreForm->ListBox1->ShownLines()] {
-            const QString path = TopListPathIn(dir);
-            return std::pair{path, AddTopListEntry(path, entry, shown, kSaveLockWait, stop.get())};
+            return SaveResult(ResultListsIn(folders), entry, shown, kSaveLockWait, stop.get());
         },
         [this, save](auto done) {
             if (save == m_saveNumber)
@@ -86,18 +86,17 @@ void TNavnForm::SaveEntry() {
         });
 }
 
-void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
-    const auto& [path, save] = done;
+void TNavnForm::SaveDone(const ResultSave& done) {
     m_saving = false;
-    // What the family list cannot take goes to the player's own list.
-    if (save.outcome != TopListSaveOutcome::Saved && LeaveFamilyList()) {
-        SaveEntry();
+    // A single list that failed tells why by its error; anything else by a message.
+    if (done.KeepNameDialogOpen() && done.message.isEmpty())
+        SavedLinesOrThrow(done.save, done.path);
+    if (!done.message.isEmpty())
+        ShowPlainMessage(done.message);
+    if (done.KeepNameDialogOpen())
         return;
-    }
-    TopListLines lines = SavedLinesOrThrow(save, path);
-    if (const QString notice = TakeOwnListNotice(); !notice.isEmpty())
-        ShowPlainMessage(notice);
-    ScoreForm->ListBox1->LoadInOrder(std::move(lines));
+    ScoreForm->ShowListIn(QFileInfo(done.path).path() + u'/');
+    ScoreForm->ListBox1->LoadInOrder(done.save.lines);
     ScoreForm->show();
     ScoreForm->raise();
     ScoreForm->activateWindow();

@@ -2,11 +2,10 @@
 
 #include "platform/ProgramDialog.h"
 
-#include "scores/TopList.h"
+#include "scores/ResultSave.h"
 
 #include <atomic>
 #include <memory>
-#include <utility>
 
 class QFrame;
 class QLabel;
@@ -39,8 +38,8 @@ protected:
 private:
     // Saves the entry of the last "Færdig" on a worker, waiting there for another copy's save.
     void SaveEntry();
-    // The save's path and result, back on the window's thread.
-    void SaveDone(const std::pair<QString, TopListSave>& done);
+    // The save's result, back on the window's thread.
+    void SaveDone(const ResultSave& done);
 
     bool m_shownBefore = false;
     QString m_entry;                               // the line being saved

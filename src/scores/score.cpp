@@ -5,7 +5,9 @@
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/FileJob.h"
+#include "platform/GameFolders.h"
 #include "platform/PlatformErrors.h"
+#include "scores/ResultSave.h"
 #include "scores/TopList.h"
 #include "scores/TopListBox.h"
 #include "series/SeriesFolders.h"
@@ -23,12 +25,12 @@ TScoreForm* ScoreForm = nullptr;
 
 namespace {
 
-// The family list that the list in use stands in for, until the player has been told.
-QString g_familyListLeft;
-
 // The job that reads the list in the folder `dir` and puts it in list order, for a worker.
 auto ReadListJob(const QString& dir) {
     return [dir] {
+        // No list at all: nothing to show.
+        if (dir.isEmpty())
+            return TopListLines();
         const QString path = TopListPathIn(dir);
         TopListLines lines = QFileInfo::exists(path) ? LoadTopList(path) : TopListLines();
         lines.SortInListOrder();
@@ -77,7 +79,7 @@ void TScoreForm::FormActivate() {
     // worker, and the list filled when it comes back, unless the window was closed meanwhile.
     ListBox1->Empty();
     const int load = ++m_loadNumber;
-    StartFileJob(this, ReadListJob(Form1->GameState.Folders.TopListDir), [this, load](auto lines) {
+    StartFileJob(this, ReadListJob(ListDir()), [this, load](auto lines) {
         if (load != m_loadNumber)
             return;
         RunGuarded([&] {
@@ -103,10 +105,15 @@ void TScoreForm::done(int result) {
 void TScoreForm::FormClose() {
     ++m_loadNumber;
     ListBox1->Empty();
+    m_listDir.clear();
 }
 
-QString TopListPath() {
-    return TopListPathIn(Form1->GameState.Folders.TopListDir);
+void TScoreForm::ShowListIn(const QString& dir) {
+    m_listDir = dir;
+}
+
+QString TScoreForm::ListDir() const {
+    return m_listDir.isEmpty() ? Form1->GameState.Folders.TopListDir : m_listDir;
 }
 
 QString TopListPathIn(const QString& dir) {
@@ -122,38 +129,35 @@ QString TopListPathIn(const QString& dir) {
 void LoadScoreList() {
     // Emptied first, so a file that cannot be read leaves an empty list.
     ScoreForm->ListBox1->Empty();
-    ScoreForm->ListBox1->LoadInOrder(
-        WaitForFileJob(ReadListJob(Form1->GameState.Folders.TopListDir)));
-}
-
-bool LeaveFamilyList() {
-    GameFolders& folders = Form1->GameState.Folders;
-    if (folders.FallbackTopListDir.isEmpty())
-        return false;
-    g_familyListLeft = folders.TopListDir + QStringLiteral("Top.lst");
-    folders.TopListDir = folders.FallbackTopListDir;
-    folders.FallbackTopListDir.clear();
-    return true;
+    ScoreForm->ListBox1->LoadInOrder(WaitForFileJob(ReadListJob(ScoreForm->ListDir())));
 }
 
 void LoadListForResult() {
+    const GameFolders& folders = Form1->GameState.Folders;
+    if (folders.TopListDir.isEmpty()) {
+        throw FileCreateError(QCoreApplication::translate(
+                                  "TScoreForm",
+                                  "Dit resultat kan ikke gemmes: du har ingen hjemmemappe og "
+                                  "derfor ingen egen liste, og du kan ikke skrive i familiens "
+                                  "liste %1. Sæt HOME til din hjemmemappe.")
+                                  .arg(folders.FamilyDir + QStringLiteral("Top.lst")));
+    }
+    // The list the result is meant for, tried anew at every game's end.
+    ScoreForm->ShowListIn(folders.TopListDir);
     try {
         LoadScoreList();
     } catch (const FileOpenError&) {
-        if (!LeaveFamilyList())
+        if (folders.FallbackTopListDir.isEmpty())
             throw;
+        ScoreForm->ShowListIn(folders.FallbackTopListDir);
         LoadScoreList();
     }
 }
 
-QString TakeOwnListNotice() {
-    if (g_familyListLeft.isEmpty())
-        return {};
-    const QString notice =
-        QCoreApplication::translate("TScoreForm",
-                                    "Familiens liste %1 kunne ikke bruges. Dit resultat er gemt "
-                                    "i din egen liste: %2")
-            .arg(g_familyListLeft, TopListPath());
-    g_familyListLeft.clear();
-    return notice;
+ResultLists ResultListsIn(const GameFolders& folders) {
+    const bool noHome = folders.Installed && folders.OwnDir.isEmpty();
+    return {TopListPathIn(folders.TopListDir),
+            folders.FallbackTopListDir.isEmpty() ? QString()
+                                                 : TopListPathIn(folders.FallbackTopListDir),
+            noHome};
 }

@@ -24,6 +24,11 @@ public:
     void FormClose();
     void BitBtn1Click();
 
+    // This showing shows the list in the folder `dir`: the one a result was read from or went
+    // into. Closing the window ends it; then the list shown is the one tried first.
+    void ShowListIn(const QString& dir);
+    QString ListDir() const;
+
     void done(int result) override;
 
 protected:
@@ -32,28 +37,26 @@ protected:
 private:
     bool m_loadFailed = false; // this showing's load failed and was reported
     int m_loadNumber = 0;      // which load's lines the list waits for
+    QString m_listDir;         // the folder of the list shown; empty: the one tried first
 };
 
 extern TScoreForm* ScoreForm;
 
-// The high-score file in use, and the one in the folder `dir`: "Top.lst", or where that is not
-// there, an entry of that name in another letter case. Looks in the folder: not on a window's
-// thread for TopListPathIn.
-QString TopListPath();
+// The high-score file in the folder `dir`: "Top.lst", or where that is not there, an entry of
+// that name in another letter case. Looks in the folder: not on a window's thread.
 QString TopListPathIn(const QString& dir);
 
-// Empties the list and fills it from the high-score file, if there is one. Throws FileOpenError
-// when the file is there but cannot be read, and the list stays empty.
+// Empties the list and fills it from the high-score file that the list window shows, if there
+// is one. Throws FileOpenError when the file is there but cannot be read, and the list stays
+// empty.
 void LoadScoreList();
 
-// Leaves the family list, which cannot take a result, for the player's own, for the rest of the
-// run, so that the list window shows the list the result went into. False where there is no
-// other list to go to.
-bool LeaveFamilyList();
-
-// LoadScoreList for a finished game: where the family list cannot be read, the player's own.
+// LoadScoreList for a finished game, from the list the result is meant for, tried anew each
+// time; where it cannot be read, the player's own. Throws FileCreateError, telling the player
+// where results can go, where the player has no list at all.
 void LoadListForResult();
 
-// Once a result is saved: what tells the player that it went to their own list, and where,
-// because the family list could not take it; empty when it went where it should.
-QString TakeOwnListNotice();
+// The lists that a result may go to, for SaveResult. Looks in the folders: only on a worker.
+struct GameFolders;
+struct ResultLists;
+ResultLists ResultListsIn(const GameFolders& folders);

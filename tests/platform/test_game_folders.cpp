@@ -137,11 +137,29 @@ void PrintTo(const DataHomeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DataHome : public testing::TestWithParam<DataHomeCase> {};
+// The paths of a row under "/home/" lie in a folder of the test's, which holds the folders
+// "anna" and "a" and the plain file "file".
+class DataHome : public testing::TestWithParam<DataHomeCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(m_root.filePath("home/anna")) &&
+                    QDir().mkpath(m_root.filePath("home/a")));
+        QFile file(m_root.filePath("home/file"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QString Placed(const char* path) const {
+        const QString text(path);
+        return text.startsWith("/home/") ? m_root.path() + text : text;
+    }
+
+private:
+    QTemporaryDir m_root;
+};
 
 TEST_P(DataHome, followsTheXdgRules) {
     const DataHomeCase& c = GetParam();
-    EXPECT_EQ(PlayerDataHome(c.xdgDataHome, c.home, c.accountHome), QString(c.dataHome));
+    EXPECT_EQ(PlayerDataHome(Placed(c.xdgDataHome), Placed(c.home), Placed(c.accountHome)),
+              Placed(c.dataHome));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,6 +174,48 @@ INSTANTIATE_TEST_SUITE_P(
         DataHomeCase{"no_home_takes_the_accounts", "", "", "/home/a", "/home/a/.local/share"},
         DataHomeCase{"relative_home_takes_the_accounts", "", "anna", "/home/a",
                      "/home/a/.local/share"},
+        DataHomeCase{"home_that_is_a_file_takes_the_accounts", "", "/home/file", "/home/a",
+                     "/home/a/.local/share"},
+        DataHomeCase{"missing_home_takes_the_accounts", "", "/home/gone", "/home/a",
+                     "/home/a/.local/share"},
         DataHomeCase{"trailing_slashes", "/data/anna/", "/home/anna", "/home/a", "/data/anna"},
-        DataHomeCase{"no_home_at_all", "", "", "", ""}),
+        DataHomeCase{"no_home_at_all", "", "", "", ""},
+        DataHomeCase{"no_home_and_the_accounts_is_a_file", "", "", "/home/file", ""},
+        DataHomeCase{"neither_home_is_a_folder", "", "/home/file", "/home/gone", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without a home the player has no folder and no list of their own, never one at the root: a
+// member of the family has the family list alone, anybody else no list at all.
+struct NoHomeCase {
+    const char* name;
+    bool familyWritable;
+    const char* topListDir; // relative to the prefix, or empty
+};
+
+void PrintTo(const NoHomeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoHome : public testing::TestWithParam<NoHomeCase> {};
+
+TEST_P(NoHome, noOwnFolderAndNoOwnList) {
+    const NoHomeCase& c = GetParam();
+    QTemporaryDir prefix;
+    const QString dir = prefix.path() + u'/';
+    ASSERT_TRUE(QDir().mkpath(dir + "games") && QDir().mkpath(dir + "share/kavoli"));
+    if (c.familyWritable) {
+        ASSERT_TRUE(QDir().mkpath(dir + "familie"));
+    }
+    const GameFolders folders =
+        DecideGameFolders(dir + "games/", {"../share/kavoli", QString(), dir + "familie"});
+    EXPECT_TRUE(folders.Installed);
+    EXPECT_EQ(folders.OwnDir, QString());
+    EXPECT_EQ(folders.TopListDir, *c.topListDir ? dir + c.topListDir : QString());
+    EXPECT_EQ(folders.FallbackTopListDir, QString());
+    EXPECT_EQ(folders.SeriesRoots(), QStringList{dir + "share/kavoli/"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, NoHome,
+                         testing::Values(NoHomeCase{"member", true, "familie/"},
+                                         NoHomeCase{"outsider", false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 #include "platform/FileSave.h"
 #include "platform/ListOrder.h"
 #include "platform/PlatformErrors.h"
+#include "scores/ResultSave.h"
 
 #include <gtest/gtest.h>
 
@@ -687,7 +688,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"one byte over the size limit",
                                 RegularFile(QByteArray(kMaxTopListBytes + 1, 'x'))},
                     HostileCase{"a NUL and more bytes than the size limit",
-                                LargeFile(FileBytes({kAnna}) + '\0', kMaxTopListBytes + 1)},
+                                LargeFile(FileBytes({kAnna}) + '\0', kMaxTopListFileBytes + 1)},
                     HostileCase{"one entry over the limit",
                                 RegularFile(QByteArray(kMaxTopListEntries + 1, '\n'))}),
     [](const auto& info) { return CaseName(info); });
@@ -763,10 +764,11 @@ TEST_F(TopListFile, writeFailingPartWayLeavesTheOldFileIntact) {
     EXPECT_EQ(FolderEntries(), kListAndLock);
 }
 
-// What a killed save leaves beside Top.lst, and whether the next save removes it.
+// What a killed save leaves beside Top.lst, and whether the next save removes it. A save looks
+// only at its own account's temporary name, so it never lists the folder.
 struct LeftoverCase {
     const char* name;
-    const char* entry;
+    const char* entry; // null: this account's temporary file
     Maker make;
     bool removed;
 };
@@ -775,24 +777,33 @@ void PrintTo(const LeftoverCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SaveLeftovers : public TopListFile, public testing::WithParamInterface<LeftoverCase> {};
+class SaveLeftovers : public TopListFile, public testing::WithParamInterface<LeftoverCase> {
+protected:
+    QString Entry() const {
+        const char* entry = GetParam().entry;
+        return Path(entry ? QString(entry) : SaveTemporaryName("Top.lst"));
+    }
+};
 
 TEST_P(SaveLeftovers, onlyOurOwnTemporaryFilesAreRemoved) {
     const LeftoverCase& c = GetParam();
     ASSERT_TRUE(WriteFile(Path("target"), "x"));
-    ASSERT_TRUE(c.make(Path(c.entry)));
+    ASSERT_TRUE(c.make(Entry()));
     AddEntry(TopList(), kNew);
-    EXPECT_EQ(Describe(Path(c.entry)) == "missing", c.removed);
+    EXPECT_EQ(Describe(Entry()) == "missing", c.removed);
     EXPECT_EQ(ReadBytes(Path("target")), QByteArray("x"));
     EXPECT_EQ(ReadBytes(TopList()), FileBytes({kNew}));
 }
 
-// The player's own files beside Top.lst stay, whatever they are called.
+// The player's own files beside Top.lst stay, whatever they are called; so does anything at
+// the temporary's name that no save of this account made, and the save goes on beside it.
 INSTANTIATE_TEST_SUITE_P(
     Entries, SaveLeftovers,
     testing::Values(
-        LeftoverCase{"temporary file", ".Top.lst.kavoli-a1B2c3", RegularFile("half"), true},
-        LeftoverCase{"empty temporary file", ".Top.lst.kavoli-ZZZZZZ", RegularFile(""), true},
+        LeftoverCase{"temporary file", nullptr, RegularFile("half"), true},
+        LeftoverCase{"empty temporary file", nullptr, RegularFile(""), true},
+        LeftoverCase{"temporary name of another account", ".Top.lst.kavoli-a1B2c3",
+                     RegularFile("half"), false},
         LeftoverCase{"backup", "Top.lst.backup", RegularFile("x"), false},
         LeftoverCase{"gammel", "Top.lst.gammel", RegularFile("x"), false},
         LeftoverCase{"dated copy", "Top.lst.240612", RegularFile("x"), false},
@@ -802,9 +813,9 @@ INSTANTIATE_TEST_SUITE_P(
         LeftoverCase{"not a letter or digit", ".Top.lst.kavoli-a1_2c3", RegularFile("x"), false},
         LeftoverCase{"other name", ".Top.lsx.kavoli-a1B2c3", RegularFile("x"), false},
         LeftoverCase{"other case", ".top.lst.kavoli-a1B2c3", RegularFile("x"), false},
-        LeftoverCase{"folder", ".Top.lst.kavoli-a1B2c3", Folder(), false},
-        LeftoverCase{"FIFO", ".Top.lst.kavoli-a1B2c3", Fifo(), false},
-        LeftoverCase{"link to a file", ".Top.lst.kavoli-a1B2c3", LinkTo("target"), false}),
+        LeftoverCase{"folder", nullptr, Folder(), false},
+        LeftoverCase{"FIFO", nullptr, Fifo(), false},
+        LeftoverCase{"link to a file", nullptr, LinkTo("target"), false}),
     [](const auto& info) { return CaseName(info); });
 
 TEST_F(TopListFile, twoRunningCopiesKeepEveryEntry) {
@@ -854,19 +865,20 @@ struct Account {
 constexpr gid_t kFamilyGroup = 65530;
 const Account kPlayerA{65534, 65534, {kFamilyGroup}};
 const Account kPlayerB{65533, 65533, {kFamilyGroup}};
+const Account kPlayerC{65531, 65531, {kFamilyGroup}};
 const Account kOutsider{65532, 65532, {}};
 
 enum Outcome : int { Done = 0, CannotCreate, CannotOpen, OtherFailure, NoAccount = 77 };
 
 // Runs `action` as the player's own program would: in a process of the player's account with
-// umask 022.
-Outcome RunAs(const Account& account, const std::function<void()>& action) {
+// the umask `mask`.
+Outcome RunAs(const Account& account, const std::function<void()>& action, mode_t mask = 022) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::setgroups(account.groups.size(), account.groups.data()) != 0 ||
             ::setgid(account.gid) != 0 || ::setuid(account.uid) != 0)
             ::_exit(NoAccount);
-        ::umask(022);
+        ::umask(mask);
         try {
             action();
             ::_exit(Done);
@@ -884,8 +896,10 @@ Outcome RunAs(const Account& account, const std::function<void()>& action) {
     return static_cast<Outcome>(WEXITSTATUS(status));
 }
 
-Outcome SaveAs(const Account& account, const QString& path, const QString& line) {
-    return RunAs(account, [&] { AddEntry(path, line); });
+Outcome SaveAs(const Account& account, const QString& path, const QString& line,
+               mode_t mask = 022) {
+    return RunAs(
+        account, [&] { AddEntry(path, line); }, mask);
 }
 
 Outcome LoadAs(const Account& account, const QString& path) {
@@ -934,6 +948,22 @@ TEST_F(PlayerAccounts, readOnlyFolderWithWritableFileIsWrittenInPlace) {
     EXPECT_EQ(FolderEntries("game"), QStringList{"Top.lst"});
 }
 
+// A save in place puts the whole new list behind the old one for a moment: the file may grow
+// to twice the largest list, so every list that can be read can be saved so.
+TEST_F(PlayerAccounts, listUpToTheReadLimitIsSavedInPlace) {
+    const QByteArray line = FileBytes({EntryLine("50", "200", QString(4000, u'x'))});
+    const QByteArray added = FileBytes({kNew});
+    QByteArray old;
+    while (old.size() + line.size() + added.size() <= kMaxTopListBytes)
+        old += line;
+    ASSERT_TRUE(WriteFile(Shared(), old));
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kPlayerA.gid, 0644));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, 0, 0555));
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Done);
+    EXPECT_EQ(ReadBytes(Shared()), added + old);
+    EXPECT_EQ(LoadAs(kPlayerA, Shared()), Done);
+}
+
 TEST_F(PlayerAccounts, groupSharedFileKeepsGroupAndModeForTheNextPlayer) {
     ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0664));
     ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
@@ -976,6 +1006,83 @@ TEST_F(PlayerAccounts, anotherAccountsTemporaryFileIsKept) {
     ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 0775));
     EXPECT_EQ(SaveAs(kPlayerA, Shared(), kNew), Done);
     EXPECT_EQ(ReadBytes(leftover), QByteArray("half"));
+}
+
+// A shared folder with no list yet: the first member's save makes the list and its lock, and
+// every other member can then take that lock, whatever the first one's umask.
+struct SharedFolderCase {
+    const char* name;
+    gid_t group;
+    mode_t folderMode;
+    mode_t listMode; // of a list that root made before; 0: no list yet
+    mode_t mask;
+    std::vector<Account> savers;
+    mode_t lockMode;
+};
+
+void PrintTo(const SharedFolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SharedFolder : public PlayerAccounts, public testing::WithParamInterface<SharedFolderCase> {};
+
+TEST_P(SharedFolder, firstSaverMakesALockEveryOtherSaverCanTake) {
+    const SharedFolderCase& c = GetParam();
+    QStringList expected;
+    if (c.listMode) {
+        ASSERT_TRUE(SetOwner(Shared(), 0, c.group, c.listMode));
+        expected.append(kAnna);
+    } else {
+        ASSERT_TRUE(QFile::remove(Shared()));
+    }
+    ASSERT_TRUE(SetOwner(Path("game"), 0, c.group, c.folderMode));
+    for (const Account& saver : c.savers) {
+        const QString line = EntryLine("40", "200", QString::number(saver.uid));
+        EXPECT_EQ(SaveAs(saver, Shared(), line, c.mask), Done) << "account " << saver.uid;
+        expected.append(line);
+    }
+    SortInListOrder(expected);
+    EXPECT_EQ(LoadTopList(Shared()).Strings(), expected);
+    const struct stat lock = StatusOf(Path("game/.Top.lst.lock"));
+    EXPECT_EQ(lock.st_mode & 07777, c.lockMode);
+    if (c.lockMode == 0660) {
+        EXPECT_EQ(lock.st_gid, kFamilyGroup);
+    }
+    EXPECT_EQ(FolderEntries("game"), kListAndLock);
+}
+
+const std::vector<Account> kFamily{kPlayerA, kPlayerB, kPlayerC};
+const std::vector<Account> kAnybody{kPlayerA, kOutsider, kPlayerB};
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SharedFolder,
+    testing::Values(
+        SharedFolderCase{"group folder, umask 002", kFamilyGroup, 02775, 0, 002, kFamily, 0660},
+        SharedFolderCase{"group folder, umask 022", kFamilyGroup, 02775, 0, 022, kFamily, 0660},
+        SharedFolderCase{"group-writable folder without setgid", kFamilyGroup, 0775, 0, 022,
+                         kFamily, 0660},
+        SharedFolderCase{"group folder with a 664 list", kFamilyGroup, 0775, 0664, 022, kFamily,
+                         0660},
+        SharedFolderCase{"folder anybody may write", 0, 0777, 0, 022, kAnybody, 0666},
+        SharedFolderCase{"folder anybody may write with a 666 list", 0, 0777, 0666, 022, kAnybody,
+                         0666}),
+    [](const auto& info) { return CaseName(info); });
+
+// A lock that an earlier save made for its own account alone: the others still save, beside
+// it, and its owner's next save widens it for them.
+TEST_F(PlayerAccounts, lockOfOneAccountAloneHoldsUpNoMemberAndItsOwnerWidensIt) {
+    const QString lock = Path("game/.Top.lst.lock");
+    ASSERT_TRUE(SetOwner(Shared(), kPlayerA.uid, kFamilyGroup, 0664));
+    ASSERT_TRUE(WriteFile(lock, {}));
+    ASSERT_TRUE(SetOwner(lock, kPlayerA.uid, kPlayerA.gid, 0600));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 02775));
+    EXPECT_EQ(SaveAs(kPlayerB, Shared(), kNew), Done);
+    EXPECT_EQ(SaveAs(kPlayerA, Shared(), kBo), Done);
+    EXPECT_EQ(StatusOf(lock).st_mode & 07777, 0660u);
+    EXPECT_EQ(StatusOf(lock).st_gid, kFamilyGroup);
+    EXPECT_EQ(SaveAs(kPlayerC, Shared(), kAnna), Done);
+    EXPECT_EQ(ReadBytes(Shared()), FileBytes({kNew, kAnna, kAnna, kBo}));
+    EXPECT_EQ(FolderEntries("game"), kListAndLock);
 }
 
 namespace {
@@ -1162,3 +1269,76 @@ TEST_F(PlayerAccounts, inPlaceWriteOnAFullDiskLeavesTheOldFileWhole) {
         GTEST_SKIP() << "cannot mount a tmpfs here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail, or the old file changed";
 }
+
+// Where a result goes: the list it is meant for, else the player's own, and what the player is
+// told. "missing folder" is a list in a folder that does not exist: it cannot be written.
+struct ResultCase {
+    const char* name;
+    const char* meant;    // "list", "folder" (a folder named Top.lst) or "missing folder"
+    const char* fallback; // the same, or "" for no other list
+    bool noHome;
+    ResultSave::Where where;
+    const char* message; // %1 the meant list, %2 the fallback; "" for none
+};
+
+void PrintTo(const ResultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ResultDestination : public TopListFile, public testing::WithParamInterface<ResultCase> {
+protected:
+    // The list of the kind `kind` in the folder `dir`; empty for none.
+    QString ListOf(const QString& kind, const QString& dir) {
+        if (kind.isEmpty())
+            return {};
+        if (kind == "missing folder")
+            return Path(dir + "/missing/Top.lst");
+        EXPECT_TRUE(QDir(Path({})).mkpath(dir));
+        if (kind == "folder") {
+            EXPECT_TRUE(QDir(Path(dir)).mkdir("Top.lst"));
+        }
+        return Path(dir + "/Top.lst");
+    }
+};
+
+TEST_P(ResultDestination, goesWhereItCanAndTellsWhere) {
+    const ResultCase& c = GetParam();
+    const QString meant = ListOf(c.meant, "familie");
+    const QString fallback = ListOf(c.fallback, "own");
+    const ResultSave result = SaveResult({meant, fallback, c.noHome}, kNew, {}, {});
+    EXPECT_EQ(result.where, c.where);
+    EXPECT_EQ(result.KeepNameDialogOpen(), c.where == ResultSave::Where::Nowhere);
+    QString message = c.message;
+    if (message.contains("%2"))
+        message = message.arg(meant, fallback);
+    else if (message.contains("%1"))
+        message = message.arg(meant);
+    EXPECT_EQ(result.message, message);
+    if (c.where != ResultSave::Where::Nowhere) {
+        const QString path = c.where == ResultSave::Where::Meant ? meant : fallback;
+        EXPECT_EQ(result.path, path);
+        EXPECT_EQ(ReadBytes(path), FileBytes({kNew}));
+        EXPECT_EQ(result.save.lines.Strings(), QStringList{kNew});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultDestination,
+    testing::Values(
+        ResultCase{"meant list takes it", "list", "list", false, ResultSave::Where::Meant, ""},
+        ResultCase{"own list takes what the meant one cannot", "folder", "list", false,
+                   ResultSave::Where::Fallback,
+                   "Familiens liste %1 kunne ikke bruges. Dit resultat er gemt i din egen "
+                   "liste: %2"},
+        ResultCase{"neither takes it", "folder", "missing folder", false,
+                   ResultSave::Where::Nowhere,
+                   "Dit resultat kunne ikke gemmes.\nFamiliens liste %1: den er ikke en "
+                   "almindelig fil.\nDin egen liste %2: den kan ikke skrives.\nTryk \"Færdig\" "
+                   "for at prøve igen."},
+        ResultCase{"no own list without a home", "folder", "", true, ResultSave::Where::Nowhere,
+                   "Dit resultat kunne ikke gemmes i familiens liste %1: den er ikke en "
+                   "almindelig fil.\nDu har ingen egen liste, for du har ingen hjemmemappe.\n"
+                   "Tryk \"Færdig\" for at prøve igen."},
+        ResultCase{"a single list tells by its own error", "folder", "", false,
+                   ResultSave::Where::Nowhere, ""}),
+    [](const auto& info) { return CaseName(info); });

@@ -2,6 +2,7 @@
 
 #include "game/vend.h"
 #include "platform/GameFolders.h"
+#include "scores/TopList.h"
 #include "scores/TopListBox.h"
 #include "scores/navn.h"
 #include "scores/score.h"
@@ -137,6 +138,10 @@ private slots:
     void openListReloadsOnEachActivationAndAfterAFailureOnceHidden();
     void unusableFamilyListSendsTheResultToTheOwnListWithAWord_data();
     void unusableFamilyListSendsTheResultToTheOwnListWithAWord();
+    void familyListBusyOnceThenFreeTakesTheNextResult();
+    void bothListsUnusableNameBothInOneMessage_data();
+    void bothListsUnusableNameBothInOneMessage();
+    void noListAtAllTellsWhereResultsCanGo();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -480,7 +485,7 @@ bool PutUnusableFamilyList(const QString& familyDir, const QString& list, const 
     if (how == "FIFO")
         return ::mkfifo(path.constData(), 0644) == 0;
     if (how == "over the size limit")
-        return file.open(QIODevice::WriteOnly) && file.resize(32 * 1024 * 1024 + 1);
+        return file.open(QIODevice::WriteOnly) && file.resize(kMaxTopListFileBytes + 1);
     if (how == "another account's link") {
         // In a folder of a third account: neither the player nor the folder's owner made it.
         return root && ::symlink("/etc/hostname", path.constData()) == 0 &&
@@ -527,9 +532,137 @@ void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord() {
                                     "gemt i din egen liste: %2Top.lst")
                          .arg(familyDir, ownDir));
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
-    QCOMPARE(folders.TopListDir, ownDir);
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
+    QCOMPARE(ScoreForm->ListDir(), ownDir);
+    // Only this result: the next one tries the family list again.
+    QCOMPARE(folders.TopListDir, familyDir);
     ScoreForm->close();
+}
+
+namespace {
+
+const QString kMovedNotice = QStringLiteral("Familiens liste %1Top.lst kunne ikke bruges. Dit "
+                                            "resultat er gemt i din egen liste: %2Top.lst");
+
+QByteArray FileBytesAt(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The family list busy for longer than a save waits: that result goes to the player's own
+// list, with a word; the next result, with the family list free again, goes into it.
+void TestHighScores::familyListBusyOnceThenFreeTakesTheNextResult() {
+    m_game->folder.AddFolder("familie");
+    m_game->folder.AddFolder("own");
+    const QString familyDir = m_game->folder.Dir() + "familie/";
+    const QString ownDir = m_game->folder.Dir() + "own/";
+    GameFolders& folders = Form1->GameState.Folders;
+    folders.TopListDir = familyDir;
+    folders.FallbackTopListDir = ownDir;
+    {
+        LockHolder holder(familyDir + ".Top.lst.lock");
+        QVERIFY(holder.Held());
+        QString notice;
+        m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+            m_game->answers.Then(CloseMessage(&notice));
+            EnterName("Bo", false)(dialog);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 15000);
+        });
+        FinishGameAt(20);
+        QCOMPARE(notice, kMovedNotice.arg(familyDir, ownDir));
+    }
+    QCOMPARE(FileBytesAt(ownDir + "Top.lst"), QByteArray("0020   0100     Bo\r\n"));
+    QTRY_VERIFY(ScoreForm->isVisible());
+    ScoreForm->close();
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    WaitForDeal();
+
+    m_game->answers.Then(CloseMessage()).Then(EnterName("Anna"));
+    FinishGameAt(30);
+    QCOMPARE(FileBytesAt(familyDir + "Top.lst"), QByteArray("0030   0100     Anna\r\n"));
+    QCOMPARE(FileBytesAt(ownDir + "Top.lst"), QByteArray("0020   0100     Bo\r\n"));
+    QTRY_VERIFY(ScoreForm->isVisible());
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0030   0100     Anna"});
+    ScoreForm->close();
+}
+
+// Neither list can take the result: one message names both and why, and the name dialog stays
+// open to try again. The family list cannot be read, so the check reads the player's own.
+void TestHighScores::bothListsUnusableNameBothInOneMessage_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("folder, and no own folder")
+        << "folder"
+        << "missing"
+        << "den er ikke en almindelig fil.\nDin egen liste %2: den kan "
+           "ikke skrives";
+    QTest::newRow("FIFO, and own list too large")
+        << "FIFO"
+        << "full"
+        << "den er ikke en almindelig fil.\nDin egen liste %2: den er fuld";
+}
+
+void TestHighScores::bothListsUnusableNameBothInOneMessage() {
+    QFETCH(QString, family);
+    QFETCH(QString, own);
+    QFETCH(QString, why);
+    m_game->folder.AddFolder("familie");
+    const QString familyDir = m_game->folder.Dir() + "familie/";
+    const QString ownDir = m_game->folder.Dir() + "own/";
+    if (own != "missing") {
+        m_game->folder.AddFolder("own");
+        // As many entries as a list may hold: the file is read, but takes no more.
+        QFile full(ownDir + "Top.lst");
+        QVERIFY(full.open(QIODevice::WriteOnly));
+        const QByteArray entries = QByteArray("0040   0100     A\r\n").repeated(kMaxTopListEntries);
+        QVERIFY(full.write(entries) == entries.size());
+    }
+    GameFolders& folders = Form1->GameState.Folders;
+    folders.TopListDir = familyDir;
+    folders.FallbackTopListDir = ownDir;
+    QVERIFY(PutUnusableFamilyList(familyDir, familyDir + "Top.lst", family));
+    QString message;
+    bool openAfterMessage = false;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        m_game->answers.Then(CloseMessage(&message));
+        EnterName("Bo", false)(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 15000);
+        openAfterMessage = dialog->isVisible();
+        dialog->close();
+    });
+    FinishGameAt(20);
+    const QString familyList = familyDir + "Top.lst";
+    const QString ownList = ownDir + "Top.lst";
+    QCOMPARE(
+        message,
+        QStringLiteral("Dit resultat kunne ikke gemmes.\nFamiliens liste %1: ").arg(familyList) +
+            why.arg(ownList) + QStringLiteral(".\nTryk \"Færdig\" for at prøve igen."));
+    QVERIFY(openAfterMessage);
+    QVERIFY(!ScoreForm->isVisible());
+}
+
+// Installed, without a home folder and outside the family: no list at all. The end of the game
+// says so, and where results could go, and writes nothing anywhere.
+void TestHighScores::noListAtAllTellsWhereResultsCanGo() {
+    GameFolders& folders = Form1->GameState.Folders;
+    folders.Installed = true;
+    folders.OwnDir.clear();
+    folders.TopListDir.clear();
+    folders.FallbackTopListDir.clear();
+    folders.FamilyDir = QStringLiteral("/var/games/kavoli/");
+    QString shown;
+    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&shown));
+    FinishGameAt(20);
+    QCOMPARE(shown, QStringLiteral("Dit resultat kan ikke gemmes: du har ingen hjemmemappe og "
+                                   "derfor ingen egen liste, og du kan ikke skrive i familiens "
+                                   "liste /var/games/kavoli/Top.lst. Sæt HOME til din "
+                                   "hjemmemappe."));
+    QVERIFY(Form1->GameState.ScorePoints.isEmpty());
+    QVERIFY(!QFile::exists(m_game->folder.Dir() + "Top.lst"));
+    QVERIFY(!QFile::exists(QDir::currentPath() + "/Top.lst"));
 }
 
 QTEST_MAIN(TestHighScores)
