@@ -20,6 +20,7 @@ class CardSlot;
 struct CardFace;
 struct CardPicture;
 class DealReader;
+class GameFlow;
 class SynthSounds;
 class QAbstractButton;
 class QCheckBox;
@@ -87,12 +88,15 @@ public:
     QGroupBox* GroupBox28 = nullptr;
     QLabel* Image25 = nullptr;            // the logo, in sight in the large layout only
     QProgressBar* ProgressBar3 = nullptr; // clock bar on the board
-    QTimer* Timer1 = nullptr;             // turns a mismatched pair back
-    QTimer* Timer2 = nullptr;             // the game clock
+    QTimer* Timer1 = nullptr;             // turns a mismatched pair back: the flow's
+    QTimer* Timer2 = nullptr;             // the game clock: the flow's
     MediaPlayer* MediaPlayer1 = nullptr;  // plays the background music
 
     // Where the sounds go: the synthesizer, loaded after the first frame; tests put their own.
     void SetSounds(std::unique_ptr<GameSounds> sounds);
+
+    // The game's course, which the board and the clock show.
+    GameFlow& Flow() const;
 
     void NewGame();
     // A deal reads its pictures while the window goes on answering; it ends with DealEnded.
@@ -148,16 +152,13 @@ protected:
 private:
     static constexpr QSize kSmallClientSize{640, 433};
     static constexpr QSize kLargeClientSize{800, 553};
-    static constexpr int kClockSteps = 100;
-    static constexpr int kClockMsPerDifficulty = 10;
-    static constexpr int kTurnBackMsPerSpeed = 20;
     static constexpr int kDefaultSpeed = 50;
     static constexpr int kDefaultDifficulty = 100;
 
     void CreateToolBar();
     void CreateBoard();
     void CreateSettingsPanel();
-    void CreateTimers();
+    void CreateFlow();
     void CreateMediaPlayer(MediaPlayer::Output output);
     void CreateDealReader();
     void GiveShortcuts();
@@ -172,6 +173,9 @@ private:
     void ShowMusicStateToTheEar();
 
     void EndGame();
+    void EndTimeUp();
+    void ShowClockBars(int count);
+    void TellClockWarning(int count);
     CardFace CardFaceOf(int card) const;
     void MoveCardFocus(int fromCard, Qt::Key arrow);
     // The card that Tab reaches on the board: the one the player was on last.
@@ -188,8 +192,6 @@ private:
     void RunWhenNotDealing(std::function<void()> input);
     QSize PictureSizeShown() const;
     void ClearBoard();
-    bool GameOnBoard() const;
-    void StartClock();
     void SetLabel3Text(const QString& text);
     void PlaySound(SoundKind kind);
     // Tells a screen reader `news` on the card that has the focus, if one has.
@@ -204,9 +206,9 @@ private:
     GameRandom m_random;
     TrackFailures m_trackFailures;
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
-    bool m_dealFailed = false;  // the last deal failed: no card turns until one succeeds
     std::unique_ptr<GameSounds> m_sounds;
     SynthSounds* m_synthSounds = nullptr; // m_sounds while it is the synthesizer's
+    GameFlow* m_flow = nullptr;
     DealReader* m_dealReader = nullptr;
     bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
     std::vector<std::function<void()>> m_inputDuringDeal;
