@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
@@ -61,20 +60,4 @@ template <class Job, class Then> void StartFileJob(QObject* context, Job job, Th
                          });
                      });
     watcher->setFuture(QtConcurrent::run(file_job_detail::Caught(std::move(job))));
-}
-
-// Runs `job` on a worker thread and gives its result, or throws what it threw. Meanwhile this
-// thread's events go on, the user's input aside, which waits until the job is done: the windows
-// keep painting and answering, and a click lands after the step it came during, as if that
-// step had taken no time.
-template <class Job> auto WaitForFileJob(Job job) {
-    using Result = std::invoke_result_t<Job&>;
-    using Outcome = file_job_detail::Outcome<Result>;
-    QFutureWatcher<Outcome> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(file_job_detail::Caught(std::move(job))));
-    if (!watcher.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return file_job_detail::Unwrap(watcher.result());
 }

@@ -119,13 +119,6 @@ QString TopListPathIn(const QString& dir) {
     return dir + FindEntryIgnoringAsciiCase(dir, name, EntryKind::File);
 }
 
-void LoadScoreList() {
-    // Emptied first, so a file that cannot be read leaves an empty list.
-    ScoreForm->ListBox1->Empty();
-    ScoreForm->ListBox1->LoadInOrder(
-        WaitForFileJob(ReadListJob(Form1->GameState.Folders.TopListDir)));
-}
-
 bool LeaveFamilyList() {
     GameFolders& folders = Form1->GameState.Folders;
     if (folders.FallbackTopListDir.isEmpty())
@@ -136,14 +129,28 @@ bool LeaveFamilyList() {
     return true;
 }
 
-void LoadListForResult() {
-    try {
-        LoadScoreList();
-    } catch (const FileOpenError&) {
-        if (!LeaveFamilyList())
-            throw;
-        LoadScoreList();
-    }
+void LoadListForResult(QObject* context, std::function<void(bool loaded)> then) {
+    // Emptied first, so a file that cannot be read leaves an empty list.
+    ScoreForm->ListBox1->Empty();
+    StartFileJob(context, ReadListJob(Form1->GameState.Folders.TopListDir),
+                 [context, then = std::move(then)](auto lines) {
+                     bool loaded = false;
+                     bool familyListLeft = false;
+                     RunGuarded([&] {
+                         try {
+                             ScoreForm->ListBox1->LoadInOrder(lines());
+                             loaded = true;
+                         } catch (const FileOpenError&) {
+                             if (!LeaveFamilyList())
+                                 throw;
+                             familyListLeft = true;
+                         }
+                     });
+                     if (familyListLeft)
+                         LoadListForResult(context, then);
+                     else
+                         then(loaded);
+                 });
 }
 
 QString TakeOwnListNotice() {
