@@ -9,9 +9,19 @@
 #include "scores/TopListBox.h"
 #include "scores/score.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// A save that has not come back by then waits for another copy of the game.
+constexpr int kWaitNoteDelayMs = 500;
+
+} // namespace
 
 TNavnForm* NavnForm = nullptr;
 
@@ -31,6 +41,18 @@ TNavnForm::TNavnForm(QWidget* parent)
                                tr("Færdig med, at skrive dit navn"));
     Button1->setDefault(true);
     setTabOrder(Edit1, Button1);
+    Label2 = CreateLabel(Panel1, QRect(8, 44, 471, 14),
+                         tr("Venter på listen: en anden kopi af Kavoli gemmer. Op til %1 sekunder.")
+                             .arg(kSaveLockWait.count()));
+    Label2->hide();
+    m_waitNote = new QTimer(this);
+    m_waitNote->setSingleShot(true);
+    m_waitNote->setInterval(kWaitNoteDelayMs);
+    connect(m_waitNote, &QTimer::timeout, this, [this] {
+        Label2->show();
+        QAccessibleEvent shown(Label2, QAccessible::Alert);
+        QAccessible::updateAccessibility(&shown);
+    });
 
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
@@ -73,6 +95,7 @@ void TNavnForm::SaveEntry() {
     m_saving = true;
     m_stopSave = std::make_shared<std::atomic<bool>>(false);
     const int save = ++m_saveNumber;
+    m_waitNote->start();
     StartFileJob(
         this,
         [dir = Form1->GameState.Folders.TopListDir, entry = m_entry, stop = m_stopSave,
@@ -89,6 +112,7 @@ void TNavnForm::SaveEntry() {
 void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
     const auto& [path, save] = done;
     m_saving = false;
+    EndWaiting();
     // What the family list cannot take goes to the player's own list.
     if (save.outcome != TopListSaveOutcome::Saved && LeaveFamilyList()) {
         SaveEntry();
@@ -104,6 +128,43 @@ void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
     accept();
 }
 
+void TNavnForm::EndWaiting() {
+    m_waitNote->stop();
+    Label2->hide();
+    if (m_dropQuestion)
+        m_dropQuestion->done(QMessageBox::Cancel);
+}
+
+void TNavnForm::reject() {
+    if (m_saving)
+        AskBeforeDropping();
+    else
+        ProgramDialog::reject();
+}
+
+// The question is asked once for a save, and its answer comes by a signal: the save goes on
+// meanwhile, and when it comes back first the question goes.
+void TNavnForm::AskBeforeDropping() {
+    if (m_dropQuestion)
+        return;
+    auto* box = new QMessageBox(QMessageBox::Question, kApplicationTitle,
+                                tr("Dit resultat er ikke gemt endnu. Vil du lukke uden at gemme "
+                                   "det?"),
+                                QMessageBox::NoButton, this);
+    QPushButton* drop = box->addButton(tr("Luk uden at gemme"), QMessageBox::DestructiveRole);
+    QPushButton* wait = box->addButton(tr("Vent på listen"), QMessageBox::RejectRole);
+    box->setDefaultButton(wait);
+    box->setEscapeButton(wait);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_dropQuestion = box;
+    connect(box, &QMessageBox::finished, this, [this, box, drop] {
+        m_dropQuestion = nullptr;
+        if (box->clickedButton() == drop && m_saving)
+            ProgramDialog::reject();
+    });
+    box->open();
+}
+
 void TNavnForm::hideEvent(QHideEvent* event) {
     // Closed by its close box during a save: the save stops before its next try, and its
     // result is not shown.
@@ -111,6 +172,7 @@ void TNavnForm::hideEvent(QHideEvent* event) {
         *m_stopSave = true;
         ++m_saveNumber;
         m_saving = false;
+        EndWaiting();
     }
     ProgramDialog::hideEvent(event);
 }

@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -174,6 +176,8 @@ private slots:
     void unusableFamilyListSendsTheResultToTheOwnListWithAWord_data();
     void unusableFamilyListSendsTheResultToTheOwnListWithAWord();
     void inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept();
+    void aWaitingSaveSaysSoAndAClosingAsksFirst_data();
+    void aWaitingSaveSaysSoAndAClosingAsksFirst();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -412,7 +416,7 @@ void TestHighScores::failedSaveThenEditedNameGivesOneEntry() {
     FinishGameAt(20);
     QCOMPARE(TopListBytes(m_game->folder), QByteArray("0020   0100     Bodil\r\n"));
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bodil"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bodil"});
 }
 
 void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
@@ -428,7 +432,7 @@ void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
                             "0060   0100     B"};
     QCOMPARE(TopListBytes(m_game->folder), lines.join("\r\n").toLatin1() + "\r\n");
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), lines);
 }
 
 // While another copy of the program holds the writers' lock, "Færdig" returns at once and the
@@ -563,7 +567,7 @@ void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord() {
                                     "gemt i din egen liste: %2Top.lst")
                          .arg(familyDir, ownDir));
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
     QCOMPARE(folders.TopListDir, ownDir);
     ScoreForm->close();
 }
@@ -616,6 +620,62 @@ void TestHighScores::inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept() {
     QCOMPARE(underTheDialog, QStringLiteral("12 pairs, count 37, clock stopped, dealing no"));
     QCOMPARE(TopListBytes(m_game->folder), QByteArray("0037   0100     Bo\r\n"));
     QTRY_VERIFY2(!Form1->isVisible(), "the close came after the check");
+}
+
+void TestHighScores::aWaitingSaveSaysSoAndAClosingAsksFirst_data() {
+    QTest::addColumn<QString>("closeBy");
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("Escape, then wait") << "Escape" << false;
+    QTest::newRow("Escape, then close without saving") << "Escape" << true;
+    QTest::newRow("close box, then wait") << "close box" << false;
+    QTest::newRow("close box, then close without saving") << "close box" << true;
+}
+
+// While another copy holds the list, the name dialog says what it waits for; Escape or its
+// close box then asks before the result is dropped, and waiting on saves it once the list is
+// free.
+void TestHighScores::aWaitingSaveSaysSoAndAClosingAsksFirst() {
+    QFETCH(QString, closeBy);
+    QFETCH(bool, drop);
+    LockHolder holder(m_game->folder.Dir() + ".Top.lst.lock");
+    QVERIFY(holder.Held());
+    QString note;
+    QString question;
+    bool openAfterTheAnswer = false;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        QVERIFY(!NavnForm->Label2->isVisible());
+        EnterName("Bo", false)(dialog);
+        QTRY_VERIFY(NavnForm->Label2->isVisible());
+        note = NavnForm->Label2->text();
+        m_game->answers.Then([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            question = box->text();
+            const QString answer = drop ? "Luk uden at gemme" : "Vent på listen";
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+        if (closeBy == "Escape")
+            QTest::keyClick(NavnForm->Edit1, Qt::Key_Escape);
+        else
+            dialog->windowHandle()->close();
+        QTRY_VERIFY(m_game->answers.AllGiven());
+        QTest::qWait(50);
+        openAfterTheAnswer = dialog->isVisible();
+        holder.LetGo();
+        QTRY_VERIFY(!dialog->isVisible());
+    });
+    FinishGameAt(20);
+    QCOMPARE(note, QStringLiteral("Venter på listen: en anden kopi af Kavoli gemmer. Op til 10 "
+                                  "sekunder."));
+    QCOMPARE(question,
+             QStringLiteral("Dit resultat er ikke gemt endnu. Vil du lukke uden at gemme det?"));
+    QCOMPARE(openAfterTheAnswer, !drop);
+    QTRY_COMPARE(ScoreForm->isVisible(), !drop);
+    QTest::qWait(100);
+    QCOMPARE(TopListBytes(m_game->folder),
+             drop ? QByteArray() : QByteArray("0020   0100     Bo\r\n"));
 }
 
 QTEST_MAIN(TestHighScores)
