@@ -27,7 +27,8 @@ TNavnForm* NavnForm = nullptr;
 
 TNavnForm::TNavnForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowCloseButtonHint,
-                    tr("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"), QSize(487, 62)) {
+                    tr("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"), QSize(487, 62))
+    , m_save(this) {
     NavnForm = this;
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -79,7 +80,7 @@ void TNavnForm::Edit1Enter() {
 
 void TNavnForm::Button1Click() {
     // A save under way is not started twice.
-    if (m_saving)
+    if (m_save.Busy())
         return;
     TGameState& state = Form1->GameState;
     state.PlayerName = CleanPlayerName(Edit1->text());
@@ -92,26 +93,19 @@ void TNavnForm::SaveEntry() {
     // list shows that. A failed save adds the line nowhere, so pressing again after editing the
     // name still gives one entry for the one result. The save, and its wait for another
     // copy's, run on a worker while the dialog keeps answering.
-    m_saving = true;
     m_stopSave = std::make_shared<std::atomic<bool>>(false);
-    const int save = ++m_saveNumber;
     m_waitNote->start();
-    StartFileJob(
-        this,
+    m_save.Start(
         [dir = Form1->GameState.Folders.TopListDir, entry = m_entry, stop = m_stopSave,
          shown = ScoreForm->ListBox1->ShownLines()] {
             const QString path = TopListPathIn(dir);
             return std::pair{path, AddTopListEntry(path, entry, shown, kSaveLockWait, stop.get())};
         },
-        [this, save](auto done) {
-            if (save == m_saveNumber)
-                RunGuarded([&] { SaveDone(done()); });
-        });
+        [this](auto done) { RunGuarded([&] { SaveDone(done()); }); });
 }
 
 void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
     const auto& [path, save] = done;
-    m_saving = false;
     EndWaiting();
     // What the family list cannot take goes to the player's own list.
     if (save.outcome != TopListSaveOutcome::Saved && LeaveFamilyList()) {
@@ -136,7 +130,7 @@ void TNavnForm::EndWaiting() {
 }
 
 void TNavnForm::reject() {
-    if (m_saving)
+    if (m_save.Busy())
         AskBeforeDropping();
     else
         ProgramDialog::reject();
@@ -159,7 +153,7 @@ void TNavnForm::AskBeforeDropping() {
     m_dropQuestion = box;
     connect(box, &QMessageBox::finished, this, [this, box, drop] {
         m_dropQuestion = nullptr;
-        if (box->clickedButton() == drop && m_saving)
+        if (box->clickedButton() == drop && m_save.Busy())
             ProgramDialog::reject();
     });
     box->open();
@@ -168,10 +162,9 @@ void TNavnForm::AskBeforeDropping() {
 void TNavnForm::hideEvent(QHideEvent* event) {
     // Closed by its close box during a save: the save stops before its next try, and its
     // result is not shown.
-    if (m_saving) {
+    if (m_save.Busy()) {
         *m_stopSave = true;
-        ++m_saveNumber;
-        m_saving = false;
+        m_save.Forget();
         EndWaiting();
     }
     ProgramDialog::hideEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileJob.h"
 #include "platform/ProgramDialog.h"
 
 #include "scores/TopList.h"
@@ -33,7 +34,7 @@ public:
     void Button1Click();
 
     // A save of "Færdig" is under way.
-    bool Saving() const { return m_saving; }
+    bool Saving() const { return m_save.Busy(); }
 
     // Escape and the close box: while a save is under way, the player is asked first.
     void reject() override;
@@ -53,8 +54,7 @@ private:
 
     bool m_shownBefore = false;
     QString m_entry;                               // the line being saved
-    bool m_saving = false;                         // a save is under way
-    int m_saveNumber = 0;                          // which save's result the dialog waits for
+    LatestFileJob m_save;                          // the save of the last "Færdig"
     std::shared_ptr<std::atomic<bool>> m_stopSave; // set to stop the save under way
     QTimer* m_waitNote = nullptr;                  // shows Label2 when a save is slow to come back
     QMessageBox* m_dropQuestion = nullptr;         // while it is open

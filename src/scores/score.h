@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileJob.h"
 #include "platform/ProgramDialog.h"
 
 #include <functional>
@@ -33,7 +34,7 @@ protected:
 
 private:
     bool m_loadFailed = false; // this showing's load failed and was reported
-    int m_loadNumber = 0;      // which load's lines the list waits for
+    LatestFileJob m_load;      // the list's read for this showing
 };
 
 extern TScoreForm* ScoreForm;
