@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -622,22 +623,39 @@ void TForm1::ShowAllCards() {
 }
 
 // A timed result enters the list when the list is short or some entry has more points. The
-// list is read on a worker; until the check has ended, the board, the tool bar and a close of
-// this window wait. A list that could not be read ends the check: the count stays.
+// list is read on a worker, and the check goes on when it comes back; until the check has
+// ended, the board, the tool bar and a close of this window wait. A list that could not be
+// read, or an entry that is no number, ends the check there: the count stays.
 void TForm1::CheckHighScore() {
     m_checking = true;
     LoadListForResult(this, [this](bool loaded) {
+        bool checked = false;
+        bool admitted = false;
         if (loaded)
-            RunGuarded([this] { CheckLoadedList(); });
-        m_checking = false;
-        RunHeldInput();
+            RunGuarded([&] {
+                admitted = m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines());
+                checked = true;
+            });
+        if (admitted)
+            ShowNameDialog();
+        else
+            EndCheck(checked);
     });
 }
 
-void TForm1::CheckLoadedList() {
-    if (m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines()))
-        NavnForm->exec();
-    ResetClockDisplay();
+// Modal, as a name dialog is, but without a loop of its own: the check ends as it closes.
+void TForm1::ShowNameDialog() {
+    connect(
+        NavnForm, &QDialog::finished, this, [this] { EndCheck(true); }, Qt::SingleShotConnection);
+    NavnForm->setWindowModality(Qt::ApplicationModal);
+    NavnForm->show();
+}
+
+void TForm1::EndCheck(bool checked) {
+    if (checked)
+        ResetClockDisplay();
+    m_checking = false;
+    RunHeldInput();
 }
 
 void TForm1::BitBtn13Click() {

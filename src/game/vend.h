@@ -196,7 +196,9 @@ private:
     bool InputHeld() const;
     void RunWhenIdle(std::function<void()> input);
     void RunHeldInput();
-    void CheckLoadedList();
+    void ShowNameDialog();
+    // After the check, unless it failed, the clock display goes back to 0; then what waited.
+    void EndCheck(bool checked);
     QSize PictureSizeShown() const;
     void ClearBoard();
     void SetLabel3Text(const QString& text);
