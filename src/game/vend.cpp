@@ -159,7 +159,7 @@ void TForm1::CreateToolBar() {
             if (BlockedByModalWindow(button))
                 return;
             // A click that waited for a deal finds the button as the deal left it.
-            RunWhenIdle([this, button, handler] {
+            m_inputHold.RunWhenFree([this, button, handler] {
                 if (button->isEnabled())
                     (this->*handler)();
             });
@@ -197,8 +197,9 @@ void TForm1::CreateBoard() {
         slot->SetPicture(image);
         GroupBox[card] = slot;
         Image[card] = image;
-        ConnectGuarded(slot, &CardSlot::clicked, this,
-                       [this, card] { RunWhenIdle([this, card] { GroupBoxClick(card); }); });
+        ConnectGuarded(slot, &CardSlot::clicked, this, [this, card] {
+            m_inputHold.RunWhenFree([this, card] { GroupBoxClick(card); });
+        });
         connect(slot, &CardSlot::arrowPressed, this,
                 [this, card](Qt::Key arrow) { MoveCardFocus(card, arrow); });
         connect(slot, &CardSlot::timeAsked, this, [this] { TellTimeLeft(); });
@@ -322,7 +323,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A close during the high-score check comes after it: the result is not lost.
     if (m_checking) {
         event->ignore();
-        m_heldInput.push_back([this] { close(); });
+        m_inputHold.RunWhenFree([this] { close(); });
         return;
     }
     m_flow->StopClock();
@@ -357,10 +358,10 @@ void TForm1::ShowClockBars(int count) {
 }
 
 void TForm1::ShowClockCount() {
-    StatusBar1->setText(QString::number(m_flow->ClockCount()));
-    StatusBar1->repaint();
-    StatusBar2->setText(QString::number(m_flow->ClockCount()));
-    StatusBar2->repaint();
+    for (QLabel* counter : {StatusBar1, StatusBar2}) {
+        counter->setText(QString::number(m_flow->ClockCount()));
+        counter->repaint();
+    }
 }
 
 void TForm1::ResetClockDisplay() {
@@ -420,12 +421,10 @@ void TForm1::BitBtn12Click() {
 void TForm1::NewGame() {
     // A deal asked for during another, or during the check of a finished game, comes after it,
     // as a click on "new game" does.
-    if (InputHeld()) {
-        m_heldInput.push_back([this] { NewGame(); });
-        return;
-    }
-    m_dealing = true;
-    DealCards();
+    m_inputHold.RunWhenFree([this] {
+        m_dealing = true;
+        DealCards();
+    });
 }
 
 bool TForm1::Dealing() const {
@@ -436,32 +435,11 @@ bool TForm1::CheckingHighScore() const {
     return m_checking;
 }
 
-bool TForm1::InputHeld() const {
-    return m_dealing || m_checking;
-}
-
 void TForm1::WhenDealEnds(std::function<void()> next) {
     if (m_dealing)
         m_whenDealEnds.push_back(std::move(next));
     else
         next();
-}
-
-// A click or key during a deal or the high-score check waits for it, as it would if a modal
-// window held the main one: after a deal that succeeded, or the check, it is handled in turn;
-// a failed deal's message takes it away.
-void TForm1::RunWhenIdle(std::function<void()> input) {
-    if (InputHeld())
-        m_heldInput.push_back(std::move(input));
-    else
-        input();
-}
-
-void TForm1::RunHeldInput() {
-    const auto input = std::exchange(m_heldInput, {});
-    // Input that starts another deal makes the rest wait for that one.
-    for (const auto& event : input)
-        RunGuarded([this, &event] { RunWhenIdle(event); });
 }
 
 // One deal: face down, shuffle, then the pictures are read off the window's thread; the deal
@@ -517,7 +495,8 @@ void TForm1::DealFailed() {
     ShowPlainMessage(
         tr("Fejl ved indlæsning af .BMP filer, fra  kataloget: %1").arg(GameState.SeriesName));
     ShowDealEnded();
-    m_heldInput.clear();
+    // A failed deal's message takes away what waited for it.
+    m_inputHold.Drop();
     BilledSerieForm->exec();
     if (GameState.SeriesChosen)
         DealCards();
@@ -538,7 +517,7 @@ void TForm1::EndDeal(bool dealt) {
     emit DealEnded(dealt);
     for (const auto& step : next)
         RunGuarded(step);
-    RunHeldInput();
+    m_inputHold.RunHeld(RunGuarded);
 }
 
 // The most of a card's picture that a slot shows: a picture reaching past its slot's edge is
@@ -655,7 +634,7 @@ void TForm1::EndCheck(bool checked) {
     if (checked)
         ResetClockDisplay();
     m_checking = false;
-    RunHeldInput();
+    m_inputHold.RunHeld(RunGuarded);
 }
 
 void TForm1::BitBtn13Click() {
