@@ -3,6 +3,7 @@
 // scanning every entry (the result is admitted by none, so no dialog opens).
 
 #include "app/AppWindows.h"
+#include "game/GameFlow.h"
 #include "game/vend.h"
 #include "scores/TopList.h"
 
@@ -32,9 +33,14 @@ QStringList ShuffledEntries() {
 }
 
 void BM_CheckHighScore100k(benchmark::State& state) {
-    Form1->ProgressBar2->setValue(100);
-    for (auto _ : state)
+    Form1->Flow().SetClockCount(100);
+    Form1->Flow().TakeResult();
+    for (auto _ : state) {
+        // The list is read on a worker; the check ends in the window's event loop.
         Form1->CheckHighScore();
+        while (Form1->CheckingHighScore())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     state.counters["entries"] = kEntries;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/GameRandom.h"
 #include "game/GameState.h"
+#include "game/InputHold.h"
 #include "game/Playlist.h"
 #include "game/SlotLayout.h"
 #include "platform/GameSounds.h"
@@ -20,6 +21,7 @@ class CardSlot;
 struct CardFace;
 struct CardPicture;
 class DealReader;
+class GameFlow;
 class SynthSounds;
 class QAbstractButton;
 class QCheckBox;
@@ -87,12 +89,15 @@ public:
     QGroupBox* GroupBox28 = nullptr;
     QLabel* Image25 = nullptr;            // the logo, in sight in the large layout only
     QProgressBar* ProgressBar3 = nullptr; // clock bar on the board
-    QTimer* Timer1 = nullptr;             // turns a mismatched pair back
-    QTimer* Timer2 = nullptr;             // the game clock
+    QTimer* Timer1 = nullptr;             // turns a mismatched pair back: the flow's
+    QTimer* Timer2 = nullptr;             // the game clock: the flow's
     MediaPlayer* MediaPlayer1 = nullptr;  // plays the background music
 
     // Where the sounds go: the synthesizer, loaded after the first frame; tests put their own.
     void SetSounds(std::unique_ptr<GameSounds> sounds);
+
+    // The game's course, which the board and the clock show.
+    GameFlow& Flow() const;
 
     void NewGame();
     // A deal reads its pictures while the window goes on answering; it ends with DealEnded.
@@ -100,6 +105,9 @@ public:
     // Runs `next` once the deal under way, with any deal after it failed, has ended; at once
     // when no deal is under way.
     void WhenDealEnds(std::function<void()> next);
+    // The high-score check of a finished game is under way: from the closing of the result's
+    // message until the list has been read and the name dialog, if it opened, has closed.
+    bool CheckingHighScore() const;
     void PickCard(int card);
     void ShowAllCards();
     void CheckHighScore();
@@ -148,16 +156,13 @@ protected:
 private:
     static constexpr QSize kSmallClientSize{640, 433};
     static constexpr QSize kLargeClientSize{800, 553};
-    static constexpr int kClockSteps = 100;
-    static constexpr int kClockMsPerDifficulty = 10;
-    static constexpr int kTurnBackMsPerSpeed = 20;
     static constexpr int kDefaultSpeed = 50;
     static constexpr int kDefaultDifficulty = 100;
 
     void CreateToolBar();
     void CreateBoard();
     void CreateSettingsPanel();
-    void CreateTimers();
+    void CreateFlow();
     void CreateMediaPlayer(MediaPlayer::Output output);
     void CreateDealReader();
     void GiveShortcuts();
@@ -172,6 +177,9 @@ private:
     void ShowMusicStateToTheEar();
 
     void EndGame();
+    void EndTimeUp();
+    void ShowClockBars(int count);
+    void TellClockWarning(int count);
     CardFace CardFaceOf(int card) const;
     void MoveCardFocus(int fromCard, Qt::Key arrow);
     // The card that Tab reaches on the board: the one the player was on last.
@@ -184,12 +192,11 @@ private:
     void DealFailed();
     void ShowDealEnded();
     void EndDeal(bool dealt);
-    // Input that reaches the board or the tool bar during a deal is handled after it.
-    void RunWhenNotDealing(std::function<void()> input);
+    void ShowNameDialog();
+    // After the check, unless it failed, the clock display goes back to 0; then what waited.
+    void EndCheck(bool checked);
     QSize PictureSizeShown() const;
     void ClearBoard();
-    bool GameOnBoard() const;
-    void StartClock();
     void SetLabel3Text(const QString& text);
     void PlaySound(SoundKind kind);
     // Tells a screen reader `news` on the card that has the focus, if one has.
@@ -204,12 +211,14 @@ private:
     GameRandom m_random;
     TrackFailures m_trackFailures;
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
-    bool m_dealFailed = false;  // the last deal failed: no card turns until one succeeds
     std::unique_ptr<GameSounds> m_sounds;
     SynthSounds* m_synthSounds = nullptr; // m_sounds while it is the synthesizer's
+    GameFlow* m_flow = nullptr;
     DealReader* m_dealReader = nullptr;
-    bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
-    std::vector<std::function<void()>> m_inputDuringDeal;
+    bool m_dealing = false;  // from NewGame until its deal, or the last one after a failure, ends
+    bool m_checking = false; // the high-score check of a finished game is under way
+    // What reaches the board, the tool bar or the window's close during a deal or the check.
+    InputHold m_inputHold{[this] { return m_dealing || m_checking; }};
     std::vector<std::function<void()>> m_whenDealEnds;
 };
 

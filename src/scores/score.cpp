@@ -41,7 +41,8 @@ auto ReadListJob(const QString& dir) {
 } // namespace
 
 TScoreForm::TScoreForm(QWidget* parent)
-    : ProgramDialog(parent, Qt::WindowCloseButtonHint, tr("De bedste Kavoli'er"), QSize(318, 199)) {
+    : ProgramDialog(parent, Qt::WindowCloseButtonHint, tr("De bedste Kavoli'er"), QSize(318, 199))
+    , m_load(this) {
     ScoreForm = this;
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -78,10 +79,7 @@ void TScoreForm::FormActivate() {
     // Emptied first, so a file that cannot be read leaves an empty list; the file is read on a
     // worker, and the list filled when it comes back, unless the window was closed meanwhile.
     ListBox1->Empty();
-    const int load = ++m_loadNumber;
-    StartFileJob(this, ReadListJob(ListDir()), [this, load](auto lines) {
-        if (load != m_loadNumber)
-            return;
+    m_load.Start(ReadListJob(ListDir()), [this](auto lines) {
         RunGuarded([&] {
             try {
                 ListBox1->LoadInOrder(lines());
@@ -103,7 +101,7 @@ void TScoreForm::done(int result) {
 }
 
 void TScoreForm::FormClose() {
-    ++m_loadNumber;
+    m_load.Forget();
     ListBox1->Empty();
     m_listDir.clear();
 }
@@ -126,32 +124,55 @@ QString TopListPathIn(const QString& dir) {
     return dir + FindEntryIgnoringAsciiCase(dir, name, EntryKind::File);
 }
 
-void LoadScoreList() {
+namespace {
+
+// For a finished game: shows the list in the folder `dir`, read on a worker; where it cannot be
+// read and there is a `fallbackDir`, the list there instead. Then calls `then` as
+// LoadListForResult does.
+void LoadResultListFrom(QObject* context, const QString& dir, const QString& fallbackDir,
+                        std::function<void(bool loaded)> then) {
+    ScoreForm->ShowListIn(dir);
     // Emptied first, so a file that cannot be read leaves an empty list.
     ScoreForm->ListBox1->Empty();
-    ScoreForm->ListBox1->LoadInOrder(WaitForFileJob(ReadListJob(ScoreForm->ListDir())));
+    StartFileJob(context, ReadListJob(dir),
+                 [context, fallbackDir, then = std::move(then)](auto lines) mutable {
+                     bool loaded = false;
+                     bool readFallback = false;
+                     RunGuarded([&] {
+                         try {
+                             ScoreForm->ListBox1->LoadInOrder(lines());
+                             loaded = true;
+                         } catch (const FileOpenError&) {
+                             if (fallbackDir.isEmpty())
+                                 throw;
+                             readFallback = true;
+                         }
+                     });
+                     if (readFallback)
+                         LoadResultListFrom(context, fallbackDir, QString(), std::move(then));
+                     else
+                         then(loaded);
+                 });
 }
 
-void LoadListForResult() {
+} // namespace
+
+void LoadListForResult(QObject* context, std::function<void(bool loaded)> then) {
     const GameFolders& folders = Form1->GameState.Folders;
     if (folders.TopListDir.isEmpty()) {
-        throw FileCreateError(QCoreApplication::translate(
-                                  "TScoreForm",
-                                  "Dit resultat kan ikke gemmes: du har ingen hjemmemappe og "
-                                  "derfor ingen egen liste, og du kan ikke skrive i familiens "
-                                  "liste %1. Sæt HOME til din hjemmemappe.")
-                                  .arg(folders.FamilyDir + QStringLiteral("Top.lst")));
+        RunGuarded([&] {
+            throw FileCreateError(QCoreApplication::translate(
+                                      "TScoreForm",
+                                      "Dit resultat kan ikke gemmes: du har ingen hjemmemappe og "
+                                      "derfor ingen egen liste, og du kan ikke skrive i familiens "
+                                      "liste %1. Sæt HOME til din hjemmemappe.")
+                                      .arg(folders.FamilyDir + QStringLiteral("Top.lst")));
+        });
+        then(false);
+        return;
     }
     // The list the result is meant for, tried anew at every game's end.
-    ScoreForm->ShowListIn(folders.TopListDir);
-    try {
-        LoadScoreList();
-    } catch (const FileOpenError&) {
-        if (folders.FallbackTopListDir.isEmpty())
-            throw;
-        ScoreForm->ShowListIn(folders.FallbackTopListDir);
-        LoadScoreList();
-    }
+    LoadResultListFrom(context, folders.TopListDir, folders.FallbackTopListDir, std::move(then));
 }
 
 ResultLists ResultListsIn(const GameFolders& folders) {

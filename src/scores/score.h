@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/FileJob.h"
 #include "platform/ProgramDialog.h"
+
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -36,7 +39,7 @@ protected:
 
 private:
     bool m_loadFailed = false; // this showing's load failed and was reported
-    int m_loadNumber = 0;      // which load's lines the list waits for
+    LatestFileJob m_load;      // the list's read for this showing
     QString m_listDir;         // the folder of the list shown; empty: the one tried first
 };
 
@@ -46,15 +49,12 @@ extern TScoreForm* ScoreForm;
 // that name in another letter case. Looks in the folder: not on a window's thread.
 QString TopListPathIn(const QString& dir);
 
-// Empties the list and fills it from the high-score file that the list window shows, if there
-// is one. Throws FileOpenError when the file is there but cannot be read, and the list stays
-// empty.
-void LoadScoreList();
-
-// LoadScoreList for a finished game, from the list the result is meant for, tried anew each
-// time; where it cannot be read, the player's own. Throws FileCreateError, telling the player
-// where results can go, where the player has no list at all.
-void LoadListForResult();
+// For a finished game: empties the list and fills it from the list the result is meant for,
+// tried anew each time, read on a worker; where that cannot be read, from the player's own.
+// Then calls `then` on the thread of `context`, unless `context` is gone: `loaded` is false when
+// no list could be read, which the default error box has reported (where the player has no list
+// at all, it says where results can go), and the list is empty.
+void LoadListForResult(QObject* context, std::function<void(bool loaded)> then);
 
 // The lists that a result may go to, for SaveResult. Looks in the folders: only on a worker.
 struct GameFolders;
