@@ -223,7 +223,8 @@ CardFace TForm1::CardFaceOf(int card) const {
     const int picture = GameState.PictureOfCard(card);
     if (picture == 0)
         return {};
-    return {PictureName(m_pictureNames, picture), GameState.PairFoundByPlayer(card)};
+    return {!Image[card]->isHidden(), PictureName(m_pictureNames, picture),
+            GameState.PairFoundByPlayer(card)};
 }
 
 void TForm1::CreateMediaPlayer(MediaPlayer::Output output) {
@@ -473,7 +474,7 @@ void TForm1::DealSucceeded(const QStringList& pictureNames) {
     StartClock();
     BitBtn2->setEnabled(true);
     ShowDealEnded();
-    GroupBox[1]->TakeFocus();
+    GroupBox[1]->TakeFocus(SpokenDeal(SlotInReadingOrder(1)));
     EndDeal(true);
 }
 
@@ -562,6 +563,9 @@ void TForm1::GroupBoxClick(int card) {
     Image[card]->show();
     PlaySound(SoundKind::CardTurned);
     PickCard(card);
+    // The last pair is told by the result.
+    if (GameState.PairsFound < kCardsPerDeck)
+        GroupBox[card]->Tell(SpokenTurn(CardFaceOf(card)));
 }
 
 void TForm1::PickCard(int card) {
@@ -603,7 +607,7 @@ void TForm1::EndGame() {
 }
 
 void TForm1::Timer1Timer() {
-    TellOnBoard(tr("Ikke et par"));
+    TellOnBoard(SpokenMismatch());
     for (const int card : {GameState.FirstPickCard, GameState.SecondPickCard}) {
         if (card >= 1 && card <= kCardCount)
             Image[card]->hide();

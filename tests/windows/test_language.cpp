@@ -1,8 +1,8 @@
 #include "windows/WindowTestKit.h"
 
 #include "dialogs/forlad.h"
+#include "game/SpokenWords.h"
 #include "game/vend.h"
-#include "platform/CardSlot.h"
 #include "platform/QtTexts.h"
 #include "scores/score.h"
 
@@ -39,8 +39,8 @@ const ShownText kTexts[] = {
      "Tryk her når du er færdig med at indstille", "Click here when the settings are done"},
     {"list title", [] { return ScoreForm->windowTitle(); }, "De bedste Kavoli'er",
      "The best Kavoli players"},
-    {"card as a screen reader hears it", [] { return Form1->GroupBox[1]->AccessibleName(); },
-     "Kort 1: skjult, række 1, kolonne 1", "Card 1: hidden, row 1, column 1"},
+    {"a new deal as a screen reader hears it", [] { return SpokenDeal(1); },
+     "Kortene er delt ud, A1", "The cards are dealt, A1"},
     {"Qt's own cancel button", QtCancelButton, "Annuller", "Cancel"},
     {"an error of the list file",
      [] { return QCoreApplication::translate("TopList", "Cannot open file %1").arg(u"Top.lst"); },
