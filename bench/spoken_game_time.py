@@ -10,8 +10,9 @@ the last has ended. A mismatched pair turns back after the picture speed (1 s) a
 
 Two sets of sentences are compared: the cards as they were read before they became short news
 ("before": "Kort 14: frø, række 3, kolonne 2 trykknap"), and as they are now ("after": "B3" on
-a move, "frø" on a turn, "Ikke et par" alone). Each sentence's length is that of espeak-ng's
-Danish render (espeak-ng -v da -w), times FACTOR for what the speech server adds.
+a move, "B3 fundet" over a found pair, "frø" on a turn, "Ikke et par" alone). Each sentence's length is that of espeak-ng's
+Danish render (espeak-ng -v da -w), times FACTOR for what the speech server adds (by default the
+factor measured for the end-to-end run, tests/e2e/spoken_length.py).
 
 Usage: spoken_game_time.py [--deals N] [--factor F] [--seed S]
 Prints, for each set, the median, p10 and p90 of the seconds a game needs and its clock result
@@ -19,12 +20,13 @@ at Begynder (a clock step of 4 s), and how many deals end with the result 75 or 
 """
 
 import argparse
-import functools
 import random
 import statistics
-import subprocess
-import tempfile
-import wave
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
+from spoken_length import SPEECH_SERVER_FACTOR, spoken_seconds  # noqa: E402
 
 COLUMNS, ROWS = 6, 4
 REACTION = 0.5  # seconds from the end of the speech to the next key
@@ -33,15 +35,6 @@ STEP = 4.0  # a clock step at Begynder
 PICTURES = ["elefant", "giraf", "frø", "gris", "pingvin", "løve", "sommerfugl", "mariehøne",
             "blæksprutte", "hval", "bi", "snegl"]
 SPACE = "mellemrum"  # Orca's echo of the key Space
-
-
-@functools.lru_cache(maxsize=None)
-def spoken_seconds(text):
-    with tempfile.NamedTemporaryFile(suffix=".wav") as out:
-        subprocess.run(["espeak-ng", "-v", "da", "-w", out.name, text], check=True,
-                       stderr=subprocess.DEVNULL)
-        with wave.open(out.name) as render:
-            return render.getnframes() / render.getframerate()
 
 
 def full_place(card):
@@ -81,8 +74,7 @@ class After:
     def moved(card, picture, up, found):
         if not up:
             return [short_place(card)]
-        return [f"{short_place(card)} {picture} fundet" if found
-                else f"{short_place(card)} {picture}"]
+        return [f"{short_place(card)} fundet" if found else f"{short_place(card)} {picture}"]
 
     @staticmethod
     def turned(card, picture, found):
@@ -112,7 +104,7 @@ class Game:
     def hear(self, sentences, said_at):
         for sentence in sentences:
             start = max(said_at, self.speech_ends)
-            self.speech_ends = start + spoken_seconds(sentence) * self.factor
+            self.speech_ends = start + spoken_seconds(sentence, self.factor)
 
     def act(self):
         """The player waits out the speech, a turn-back included, then reacts."""
@@ -207,7 +199,7 @@ def percentile(values, share):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--deals", type=int, default=500)
-    parser.add_argument("--factor", type=float, default=1.0)
+    parser.add_argument("--factor", type=float, default=SPEECH_SERVER_FACTOR)
     parser.add_argument("--seed", type=int, default=1)
     options = parser.parse_args()
     generator = random.Random(options.seed)

@@ -367,10 +367,6 @@ Wheel, + −: size</translation>
         <translation>row %1, column %2</translation>
     </message>
     <message>
-        <source>%1 %2 fundet</source>
-        <translation>%1 %2 found</translation>
-    </message>
-    <message>
         <source>%1, par</source>
         <translation>%1, pair</translation>
     </message>
@@ -389,6 +385,10 @@ Wheel, + −: size</translation>
     <message>
         <source>Tid %1 af %2, skynd dig</source>
         <translation>Time %1 of %2, hurry</translation>
+    </message>
+    <message>
+        <source>%1 fundet</source>
+        <translation>%1 found</translation>
     </message>
 </context>
 <context>

@@ -67,14 +67,14 @@ QString ShortCardPlace(int spokenNumber) {
     return column + QString::number((spokenNumber - 1) / kColumns + 1);
 }
 
-// Without commas, which espeak-ng reads as pauses: the place keeps the picture apart.
+// Without commas, which espeak-ng reads as pauses: the place keeps the picture apart. A found
+// pair's picture plays no part any more: the player passes over it often.
 QString SpokenCard(int spokenNumber, const CardFace& face) {
     const QString place = ShortCardPlace(spokenNumber);
     if (!face.faceUp || face.picture.isEmpty())
         return place;
-    return face.found
-               ? QCoreApplication::translate("SpokenWords", "%1 %2 fundet").arg(place, face.picture)
-               : place + u' ' + face.picture;
+    return face.found ? QCoreApplication::translate("SpokenWords", "%1 fundet").arg(place)
+                      : place + u' ' + face.picture;
 }
 
 QString SpokenTurn(const CardFace& face) {

@@ -30,8 +30,8 @@ struct CardFace {
 QString SpokenCardPlace(int spokenNumber);
 // Where a card lies, short: its column as a letter A..F, then its row: "C2".
 QString ShortCardPlace(int spokenNumber);
-// What a card says as the focus reaches it: its short place, then what it shows: "C2",
-// "C2 frø", "C2 frø fundet".
+// What a card says as the focus reaches it: its short place, then what it shows, or that its
+// pair is found: "C2", "C2 frø", "C2 fundet".
 QString SpokenCard(int spokenNumber, const CardFace& face);
 // What a card that has just turned up says: its picture, and that it completes a pair:
 // "frø", "frø, par"; empty for a card without a picture.

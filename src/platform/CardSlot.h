@@ -26,7 +26,7 @@ public:
     // `picture` is the card's picture, a child of the slot.
     void SetPicture(QWidget* picture);
     bool FaceUp() const;
-    // "A2", "A2 løve", "A2 løve fundet"; news told to the player on this slot instead, until it
+    // "A2", "A2 løve", "A2 fundet"; news told to the player on this slot instead, until it
     // was heard: "Tid 45 af 100".
     QString AccessibleName() const;
     // Tells a screen reader `news` on this slot, if it has the focus: the slot is read afresh

@@ -53,19 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What is said in each state of a card and a turn: on a move, on a turn, as a mismatched
 // pair turns back, after a deal.
-INSTANTIATE_TEST_SUITE_P(Cards, SpokenWordsTest,
-                         testing::Values(
-                             // The focus reaches a card: its short place, and what it shows.
-                             Spoken{SpokenCard(9, kHidden), "C2"},
-                             Spoken{SpokenCard(9, kUp), "C2 frø"},
-                             Spoken{SpokenCard(9, kFound), "C2 frø fundet"},
-                             Spoken{SpokenCard(9, kUpEmpty), "C2"},
-                             // A card turns: the picture; the second card of a pair says so.
-                             Spoken{SpokenTurn(kUp), "frø"}, Spoken{SpokenTurn(kFound), "frø, par"},
-                             Spoken{SpokenTurn(kUpEmpty), ""},
-                             // A mismatched pair turns back: the news alone, not the card again.
-                             Spoken{SpokenMismatch(), "Ikke et par"},
-                             // A new deal: the cards are dealt, and the focus is on the first.
-                             Spoken{SpokenDeal(1), "Kortene er delt ud, A1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cards, SpokenWordsTest,
+    testing::Values(
+        // The focus reaches a card: its short place, and what it shows or that it is found.
+        Spoken{SpokenCard(9, kHidden), "C2"}, Spoken{SpokenCard(9, kUp), "C2 frø"},
+        Spoken{SpokenCard(9, kFound), "C2 fundet"}, Spoken{SpokenCard(9, kUpEmpty), "C2"},
+        // A card turns: the picture; the second card of a pair says so.
+        Spoken{SpokenTurn(kUp), "frø"}, Spoken{SpokenTurn(kFound), "frø, par"},
+        Spoken{SpokenTurn(kUpEmpty), ""},
+        // A mismatched pair turns back: the news alone, not the card again.
+        Spoken{SpokenMismatch(), "Ikke et par"},
+        // A new deal: the cards are dealt, and the focus is on the first.
+        Spoken{SpokenDeal(1), "Kortene er delt ud, A1"}));
 
 } // namespace

@@ -214,8 +214,8 @@ void TestAccessibility::cardNamesFollowTheTurns() {
     QCOMPARE(NameFound(a), Named(a, "billede 4"));
     QCOMPARE(NameFound(b), Named(b));
     ClickCard(b);
-    QCOMPARE(NameFound(a), Named(a, "billede 4 fundet"));
-    QCOMPARE(NameFound(b), Named(b, "billede 4 fundet"));
+    QCOMPARE(NameFound(a), Named(a, "fundet"));
+    QCOMPARE(NameFound(b), Named(b, "fundet"));
 
     // A mismatch: named by picture while it shows, hidden again after.
     const int c = CardsOfPicture(1).first;
@@ -225,7 +225,7 @@ void TestAccessibility::cardNamesFollowTheTurns() {
     QCOMPARE(NameFound(other), Named(other, "billede 9"));
     QTRY_COMPARE(NameFound(other), Named(other));
     QCOMPARE(NameFound(c), Named(c));
-    QCOMPARE(NameFound(a), Named(a, "billede 4 fundet"));
+    QCOMPARE(NameFound(a), Named(a, "fundet"));
 }
 
 // Read row by row as the slots lie on screen, the cards are A1 to F4: right of the fifth card
@@ -271,8 +271,8 @@ void TestAccessibility::cardsShownAtTheEndAreNotCalledFound() {
         Form1->BitBtn2->click();
     }
     QCOMPARE(Form1->GameState.PairsFound, 12);
-    QCOMPARE(NameFound(a), Named(a, "billede 4 fundet"));
-    QCOMPARE(NameFound(b), Named(b, "billede 4 fundet"));
+    QCOMPARE(NameFound(a), Named(a, "fundet"));
+    QCOMPARE(NameFound(b), Named(b, "fundet"));
     for (int picture : {1, 9, 12}) {
         const auto [c, d] = CardsOfPicture(picture);
         QCOMPARE(NameFound(c), Named(c, QStringLiteral("billede %1").arg(picture)));

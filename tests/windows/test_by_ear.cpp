@@ -100,7 +100,7 @@ void TestByEar::whatTheFocusedCardSays_data() {
     QTest::newRow("a mismatch turned back") << "turned back" << 2 << "Ikke et par";
     QTest::newRow("a move") << "move" << 0 << "B1";
     QTest::newRow("a move onto a face-up card") << "move onto up" << 0 << "B1 billede %1";
-    QTest::newRow("a move onto a found pair") << "move onto found" << 0 << "B1 billede %1 fundet";
+    QTest::newRow("a move onto a found pair") << "move onto found" << 0 << "B1 fundet";
     QTest::newRow("the place asked for") << "place" << 0 << "række 1, kolonne 1";
     QTest::newRow("a key after the news") << "key after news" << 0 << "A1";
 }
