@@ -30,7 +30,7 @@ REACTION = 0.5
 WORST_RESULT = 75
 # A line of the debug file: SPEECH OUTPUT: 'what is said' followed by the voice.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
-# A card as the focus reaches it: its short place, then what it shows ("B3", "B3 frø fundet").
+# A card as the focus reaches it: its short place, then what it shows ("B3", "B3 frø", "B3 fundet").
 CARD = r"(?P<place>[A-F][1-4])(?: (?P<shows>.+?))?\.?"
 DEALT = r"Kortene er delt ud, A1\.?"
 
