@@ -2,25 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="da">
 <context>
-    <name>CardSlot</name>
-    <message>
-        <source>Kort %1: skjult, %2</source>
-        <translation>Card %1: hidden, %2</translation>
-    </message>
-    <message>
-        <source>Kort %1, %2</source>
-        <translation>Card %1, %2</translation>
-    </message>
-    <message>
-        <source>Kort %1: %2, fundet, %3</source>
-        <translation>Card %1: %2, found, %3</translation>
-    </message>
-    <message>
-        <source>Kort %1: %2, %3</source>
-        <translation>Card %1: %2, %3</translation>
-    </message>
-</context>
-<context>
     <name>MakerCommandLine</name>
     <message>
         <source>Navnefilen %1 kan ikke læses som tekst i UTF-8.</source>
@@ -444,16 +425,28 @@ Press &quot;Done&quot; to try again.</translation>
         <translation>row %1, column %2</translation>
     </message>
     <message>
-        <source>Tid: %1 af %2</source>
-        <translation>Time: %1 of %2</translation>
+        <source>%1, par</source>
+        <translation>%1, pair</translation>
     </message>
     <message>
-        <source>Tid: %1 af %2, tre fjerdedele er gået</source>
-        <translation>Time: %1 of %2, three quarters gone</translation>
+        <source>Ikke et par</source>
+        <translation>Not a pair</translation>
     </message>
     <message>
-        <source>Tid: %1 af %2, skynd dig</source>
-        <translation>Time: %1 of %2, hurry up</translation>
+        <source>Kortene er delt ud, %1</source>
+        <translation>The cards are dealt, %1</translation>
+    </message>
+    <message>
+        <source>Tid %1 af %2</source>
+        <translation>Time %1 of %2</translation>
+    </message>
+    <message>
+        <source>Tid %1 af %2, skynd dig</source>
+        <translation>Time %1 of %2, hurry</translation>
+    </message>
+    <message>
+        <source>%1 fundet</source>
+        <translation>%1 found</translation>
     </message>
 </context>
 <context>
@@ -664,10 +657,6 @@ Press &quot;Done&quot; to try again.</translation>
     <message>
         <source>Musikken spiller</source>
         <translation>The music is playing</translation>
-    </message>
-    <message>
-        <source>Ikke et par</source>
-        <translation>Not a pair</translation>
     </message>
     <message>
         <source>Lyde</source>

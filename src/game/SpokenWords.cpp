@@ -62,17 +62,45 @@ QString SpokenCardPlace(int spokenNumber) {
         .arg((spokenNumber - 1) % kColumns + 1);
 }
 
+QString ShortCardPlace(int spokenNumber) {
+    const QChar column(u'A' + (spokenNumber - 1) % kColumns);
+    return column + QString::number((spokenNumber - 1) / kColumns + 1);
+}
+
+// Without commas, which espeak-ng reads as pauses: the place keeps the picture apart. A found
+// pair's picture plays no part any more: the player passes over it often.
+QString SpokenCard(int spokenNumber, const CardFace& face) {
+    const QString place = ShortCardPlace(spokenNumber);
+    if (!face.faceUp || face.picture.isEmpty())
+        return place;
+    return face.found ? QCoreApplication::translate("SpokenWords", "%1 fundet").arg(place)
+                      : place + u' ' + face.picture;
+}
+
+QString SpokenTurn(const CardFace& face) {
+    if (face.picture.isEmpty() || !face.found)
+        return face.picture;
+    return QCoreApplication::translate("SpokenWords", "%1, par").arg(face.picture);
+}
+
+QString SpokenMismatch() {
+    return QCoreApplication::translate("SpokenWords", "Ikke et par");
+}
+
+QString SpokenDeal(int focusedSpokenNumber) {
+    return QCoreApplication::translate("SpokenWords", "Kortene er delt ud, %1")
+        .arg(ShortCardPlace(focusedSpokenNumber));
+}
+
 QString SpokenClock(int count) {
-    return QCoreApplication::translate("SpokenWords", "Tid: %1 af %2").arg(count).arg(kClockSteps);
+    return QCoreApplication::translate("SpokenWords", "Tid %1 af %2").arg(count).arg(kClockSteps);
 }
 
 QString ClockWarningAt(int count) {
     if (count == kClockSteps * 3 / 4)
-        return QCoreApplication::translate("SpokenWords", "Tid: %1 af %2, tre fjerdedele er gået")
-            .arg(count)
-            .arg(kClockSteps);
+        return SpokenClock(count);
     if (count == kClockSteps * 9 / 10)
-        return QCoreApplication::translate("SpokenWords", "Tid: %1 af %2, skynd dig")
+        return QCoreApplication::translate("SpokenWords", "Tid %1 af %2, skynd dig")
             .arg(count)
             .arg(kClockSteps);
     return {};

@@ -16,9 +16,31 @@ QString SpokenPictureSpeed(int position);
 // A line of the high-score list ("0045   0100     Søren") as "45 point, sværhedsgrad 1,
 // Søren"; a line of another shape as it stands.
 QString SpokenTopListEntry(const QString& line);
-// Where a card lies, numbered in reading order 1..24 over six columns: "række 2, kolonne 3".
+// What the game knows of a card on the board, in words.
+struct CardFace {
+    bool faceUp = false;
+    QString picture;    // the picture's spoken name; empty while no game is dealt
+    bool found = false; // the player found its pair
+};
+
+// A card's sentences are news, first and short: a child waits for each to its end before the
+// next key. Cards are numbered in reading order 1..24 over six columns.
+
+// Where a card lies, in full: "række 2, kolonne 3".
 QString SpokenCardPlace(int spokenNumber);
-// The clock count as words: "Tid: 45 af 100".
+// Where a card lies, short: its column as a letter A..F, then its row: "C2".
+QString ShortCardPlace(int spokenNumber);
+// What a card says as the focus reaches it: its short place, then what it shows, or that its
+// pair is found: "C2", "C2 frø", "C2 fundet".
+QString SpokenCard(int spokenNumber, const CardFace& face);
+// What a card that has just turned up says: its picture, and that it completes a pair:
+// "frø", "frø, par"; empty for a card without a picture.
+QString SpokenTurn(const CardFace& face);
+// That the two cards turned are no pair, told as they turn back: "Ikke et par".
+QString SpokenMismatch();
+// That a new deal lies on the board, and where the focus is: "Kortene er delt ud, A1".
+QString SpokenDeal(int focusedSpokenNumber);
+// The clock count as words: "Tid 45 af 100".
 QString SpokenClock(int count);
 // The clock warning due when the count has just become `count`, or an empty text.
 QString ClockWarningAt(int count);

@@ -227,7 +227,8 @@ CardFace TForm1::CardFaceOf(int card) const {
     const int picture = GameState.PictureOfCard(card);
     if (picture == 0)
         return {};
-    return {PictureName(m_pictureNames, picture), GameState.PairFoundByPlayer(card)};
+    return {!Image[card]->isHidden(), PictureName(m_pictureNames, picture),
+            GameState.PairFoundByPlayer(card)};
 }
 
 void TForm1::CreateMediaPlayer(MediaPlayer::Output output) {
@@ -260,7 +261,7 @@ void TForm1::CreateFlow() {
         PlaySound(pairsFound == kCardsPerDeck ? SoundKind::GameWon : SoundKind::PairFound);
     });
     connect(m_flow, &GameFlow::NotAPair, this, [this] { PlaySound(SoundKind::NotAPair); });
-    connect(m_flow, &GameFlow::TurnedBack, this, [this] { TellOnBoard(tr("Ikke et par")); });
+    connect(m_flow, &GameFlow::TurnedBack, this, [this] { TellOnBoard(SpokenMismatch()); });
     connect(m_flow, &GameFlow::AllShown, this, [this] {
         BitBtn2->setEnabled(false);
         RepaintCards();
@@ -490,7 +491,7 @@ void TForm1::DealSucceeded(const QStringList& pictureNames) {
     m_flow->DealSucceeded();
     BitBtn2->setEnabled(true);
     ShowDealEnded();
-    GroupBox[1]->TakeFocus();
+    GroupBox[1]->TakeFocus(SpokenDeal(SlotInReadingOrder(1)));
     EndDeal(true);
 }
 
@@ -555,6 +556,9 @@ void TForm1::GroupBoxClick(int card) {
         return;
     PlaySound(SoundKind::CardTurned);
     PickCard(card);
+    // The last pair is told by the result.
+    if (GameState.PairsFound < kCardsPerDeck)
+        GroupBox[card]->Tell(SpokenTurn(CardFaceOf(card)));
 }
 
 void TForm1::PickCard(int card) {

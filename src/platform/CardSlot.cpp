@@ -13,11 +13,12 @@
 
 namespace {
 
-// A slot is a button to a screen reader, named by what lies in it.
+// A slot is named by what lies in it. Its role is one whose name Orca does not speak (AT-SPI's
+// "filler"): the player hears the card, not "button" after every move; it presses as a button.
 class CardSlotAccessible : public QAccessibleWidget {
 public:
     explicit CardSlotAccessible(CardSlot* slot)
-        : QAccessibleWidget(slot, QAccessible::Button) {}
+        : QAccessibleWidget(slot, QAccessible::Client) {}
 
     QString text(QAccessible::Text text) const override {
         return text == QAccessible::Name ? Slot()->AccessibleName() : QAccessibleWidget::text(text);
@@ -123,23 +124,23 @@ bool CardSlot::FaceUp() const {
 }
 
 QString CardSlot::AccessibleName() const {
-    return m_news.isEmpty() ? CardName() : m_news + QStringLiteral(". ") + CardName();
+    return m_news.isEmpty() ? CardName() : m_news;
 }
 
 QString CardSlot::CardName() const {
-    const QString card = QString::number(m_spokenNumber);
-    const QString place = SpokenCardPlace(m_spokenNumber);
+    return SpokenCard(m_spokenNumber, Face());
+}
+
+CardFace CardSlot::Face() const {
     if (!FaceUp())
-        return tr("Kort %1: skjult, %2").arg(card, place);
-    const CardFace face = m_face();
-    if (face.picture.isEmpty())
-        return tr("Kort %1, %2").arg(card, place);
-    return face.found ? tr("Kort %1: %2, fundet, %3").arg(card, face.picture, place)
-                      : tr("Kort %1: %2, %3").arg(card, face.picture, place);
+        return {};
+    CardFace face = m_face();
+    face.faceUp = true;
+    return face;
 }
 
 void CardSlot::Tell(const QString& news) {
-    if (!hasFocus())
+    if (!hasFocus() || news.isEmpty())
         return;
     m_news = news;
     m_newsPending = true;
@@ -171,6 +172,10 @@ void CardSlot::AnnounceBoardChanges() {
 }
 
 void CardSlot::AnnounceNameIfChanged() {
+    // News is heard on the slot with the focus only: one that a window not active still holds
+    // is old once the board changes.
+    if (!hasFocus())
+        m_news.clear();
     const QString name = CardName();
     if (name == m_announcedName && !m_newsPending)
         return;
@@ -219,6 +224,11 @@ bool CardSlot::HandleKey(const QKeyEvent& event) {
             emit timeAsked();
         return true;
     }
+    if (plain && key == Qt::Key_P) {
+        if (!event.isAutoRepeat())
+            Tell(SpokenCardPlace(m_spokenNumber));
+        return true;
+    }
     const bool click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!plain || !(click || IsArrow(key)))
         return false;
@@ -232,6 +242,8 @@ bool CardSlot::HandleKey(const QKeyEvent& event) {
 }
 
 void CardSlot::mousePressEvent(QMouseEvent* event) {
+    // As a key does, a click ends the news, which a window not active may still hold.
+    m_news.clear();
     m_pressed = event->button() == Qt::LeftButton;
     m_focusFromMouse = true;
     update();
@@ -246,9 +258,17 @@ void CardSlot::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-void CardSlot::TakeFocus() {
+void CardSlot::TakeFocus(const QString& news) {
     m_focusFromMouse = InputWatch::LastInputByMouse();
     update();
+    if (hasFocus()) {
+        Tell(news);
+        return;
+    }
+    // The focus arriving reads the news; a window not active yet reads it once it is.
+    m_news = news;
+    m_newsPending = false;
+    m_announcedName = CardName();
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 
+#include "game/SpokenWords.h"
+
 #include <QGroupBox>
 
 #include <functional>
-
-// What the game knows of a face-up card.
-struct CardFace {
-    QString picture;    // the picture's spoken name; empty while no game is dealt
-    bool found = false; // the player found its pair
-};
 
 // A card's place on the board: an empty frame that reports clicks. The card's picture lies
 // inside it and lets clicks through to it; the card is face up while its picture is shown.
@@ -17,28 +13,30 @@ struct CardFace {
 // the focused slot; arrow keys are reported for the board to move the focus. A slot shows a
 // frame in the highlight colour while it has the focus, unless the focus came by the mouse.
 //
-// A screen reader hears the slot as "Kort 7" with the card's state, and hears it again when
-// that changes while the slot has the focus. Its press is a click, once no modal window is open.
+// A screen reader hears the slot by its short place and what it shows ("B2 løve"), with no role
+// word and no description (Orca reads a description after the name), and hears the news of the
+// slot while it has the focus; the key P tells the place in full. Its press is a click, once no
+// modal window is open.
 class CardSlot : public QGroupBox {
     Q_OBJECT
 public:
-    // `spokenNumber` is the slot's number for the ear; `face` tells what the face-up card shows.
+    // `spokenNumber` is the slot's number for the ear; `face` tells what the card shows when up.
     CardSlot(QWidget* parent, int spokenNumber, std::function<CardFace()> face);
 
     // `picture` is the card's picture, a child of the slot.
     void SetPicture(QWidget* picture);
     bool FaceUp() const;
-    // "Kort 7: skjult, række 2, kolonne 1", "Kort 7: løve, fundet, række 2, kolonne 1"; news
-    // told to the player on this slot comes first: "Tid: 45 af 100. Kort 7: ...".
+    // "A2", "A2 løve", "A2 fundet"; news told to the player on this slot instead, until it
+    // was heard: "Tid 45 af 100".
     QString AccessibleName() const;
     // Tells a screen reader `news` on this slot, if it has the focus: the slot is read afresh
-    // with the news before its name, until the focus leaves it or a key is pressed on it.
+    // by the news alone, until the focus leaves it or a key is pressed on it.
     void Tell(const QString& news);
     // Makes this the slot that Tab reaches on the board.
     void MakeBoardTabStop();
-    // Takes the focus as the program gives it, after a deal: the frame shows to a player on the
-    // keyboard, also when the slot had the focus already.
-    void TakeFocus();
+    // Takes the focus as the program gives it, after a deal, and tells `news` with it: the frame
+    // shows to a player on the keyboard, also when the slot had the focus already.
+    void TakeFocus(const QString& news = {});
     // Whether the focus frame shows.
     bool ShowsFocusFrame() const;
 
@@ -63,6 +61,7 @@ private:
     void AnnounceBoardChanges();
     void AnnounceNameIfChanged();
     QString CardName() const;
+    CardFace Face() const;
 
     int m_spokenNumber;
     std::function<CardFace()> m_face;
@@ -72,6 +71,6 @@ private:
     // The name a screen reader was last told, to tell it only of changes; the name itself is
     // worked out from the board whenever it is asked for.
     QString m_announcedName;
-    QString m_news;             // told before the name while the slot keeps the focus
+    QString m_news;             // told instead of the name until heard
     bool m_newsPending = false; // not yet told
 };

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""Plays a whole game by ear, as a blind player with Orca does, and wins it: everything the
-player knows comes from what Orca said (its debug log). The player waits after each sentence
-as long as speaking it takes, moves by arrows, turns cards with Space, remembers what it heard,
-asks for the time with T, and sets the slowest clock ("Begynder") by the keyboard first. On the
-way it checks the chooser's prompt, the quit dialog opening on "Nej" twice, the focus coming
-back from the settings panel, the name kept after Tab, Tab, and no word of warning for a result.
-A second, quick game lets the clock run out, for its two warnings and the loss.
-Every utterance is printed as it comes.
+"""Plays a whole game by ear, as a blind child with Orca does, and wins it at "Begynder" with at
+least a quarter of the clock left: everything the player knows comes from what Orca said (its
+debug log). The player listens to every sentence to its end, one after the other as the speech
+server queues them, and reacts 0.5 s after the last has ended; it moves by arrows, turns cards
+with Space, remembers every card it heard, and asks for the time with T. A sentence lasts as long
+as espeak-ng speaks it in Danish, through the speech server (spoken_length.py).
+
+On the way it checks the chooser's prompt, the quit dialog opening on "Nej" twice, the focus
+coming back from the settings panel, the news of a new deal, the name kept after Tab, Tab, and no
+word of warning for a result. A second, quick game lets the clock run out, for its two warnings
+and the loss. Every utterance is printed as it comes.
 
 Usage: orca_game.py ORCA_LOG NAMES_FILE SLOW GAME_PID TOP_LIST
 """
@@ -17,14 +20,19 @@ import subprocess
 import sys
 import time
 
+from spoken_length import spoken_seconds
+
 COLUMNS = 6
 ROWS = 4
-# Orca's default speech rate, in characters a second.
-SPOKEN_PER_SECOND = 14
+# From the end of what Orca said to the player's next key.
+REACTION = 0.5
+# The result at "Begynder" must leave a quarter of the clock.
+WORST_RESULT = 75
 # A line of the debug file: SPEECH OUTPUT: 'what is said' followed by the voice.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
-# A card as the focus reaches it (news told on a card, "Tid: 45 af 100. Kort 1: ...", is not).
-CARD = r"Kort (?P<card>\d+): (?P<state>.+?), række \d, kolonne \d push button\."
+# A card as the focus reaches it: its short place, then what it shows ("B3", "B3 frø", "B3 fundet").
+CARD = r"(?P<place>[A-F][1-4])(?: (?P<shows>.+?))?\.?"
+DEALT = r"Kortene er delt ud, A1\.?"
 
 
 def fail(message):
@@ -32,8 +40,13 @@ def fail(message):
     sys.exit(1)
 
 
+def card_at(place):
+    return (int(place[1]) - 1) * COLUMNS + "ABCDEF".index(place[0]) + 1
+
+
 class OrcaLog:
-    """What Orca said, read from its debug file as it grows."""
+    """What Orca said, read from its debug file as it grows, and when each sentence ends as
+    the speech server would speak them one after the other."""
 
     def __init__(self, path, slow, game_pid):
         self.path = path
@@ -45,6 +58,7 @@ class OrcaLog:
         self.log_lines = []
         self.unread = []  # read from the file, not yet waited for
         self.heard = []
+        self.speech_ends = time.monotonic()
 
     def _new_utterances(self):
         with open(self.path, "rb") as log:
@@ -55,14 +69,35 @@ class OrcaLog:
         complete, _, self.pending = data.rpartition(b"\n")
         lines = complete.decode("utf-8", "replace").splitlines() if complete else []
         self.log_lines += lines
-        return [m.group(1).strip() for m in map(UTTERANCE.search, lines) if m]
+        said = [m.group(1).strip() for m in map(UTTERANCE.search, lines) if m]
+        now = time.monotonic()
+        for sentence in said:
+            self.speech_ends = max(now, self.speech_ends) + spoken_seconds(sentence)
+        return said
 
-    def wait_for(self, pattern, what, timeout=None, listen_to=None):
+    def listen_to_the_end(self):
+        """Waits until all that Orca said, and says meanwhile, is spoken; then reacts. What was
+        said after the sentence waited for stays to be read."""
+        while True:
+            self.unread += self._new_utterances()
+            left = self.speech_ends - time.monotonic()
+            if left <= 0:
+                break
+            time.sleep(min(left, 0.05))
+        time.sleep(REACTION)
+
+    def hear_the_rest(self):
+        """Takes what was said after the sentence last waited for: spoken by now."""
+        rest, self.unread = self.unread, []
+        for said in rest:
+            print(f"Orca: {said}", flush=True)
+        self.heard += rest
+        return rest
+
+    def wait_for(self, pattern, what, timeout=None):
         """Waits for an utterance matching `pattern`; earlier ones are printed and passed. Fails
         after the timeout, unless given one of its own: then returns None. The player listens
-        to the sentence as long as speaking it takes, or, given groups of the pattern in
-        `listen_to`, until the last of them that was said is spoken: then it knows what it
-        needs and presses on, as screen reader users do (the next key cuts the speech)."""
+        to the end of all that was said before it acts."""
         deadline = time.monotonic() + (timeout or self.timeout)
         while True:
             self.unread += self._new_utterances()
@@ -72,9 +107,7 @@ class OrcaLog:
                 self.heard.append(said)
                 match = re.fullmatch(pattern, said)
                 if match:
-                    ends = [match.end(group) for group in listen_to or () if match.group(group)]
-                    heard_until = max(ends) if ends else len(said)
-                    time.sleep(heard_until / SPOKEN_PER_SECOND)
+                    self.listen_to_the_end()
                     return match
             if time.monotonic() > deadline:
                 if timeout:
@@ -103,11 +136,14 @@ class Player:
         self.names = names
         self.focus = 1
         self.retry_after = 4 * orca.slow
+        pictures = "|".join(re.escape(name) for name in sorted(names, key=len, reverse=True))
+        # A card turned up: its picture, and whether it completes a pair.
+        self.turned = rf"(?P<picture>{pictures})(?P<pair>, par)?\.?"
 
-    def press_until(self, name, pattern, what, listen_to=None):
+    def press_until(self, name, pattern, what):
         for _ in range(self.TRIES):
             key(name)
-            match = self.orca.wait_for(pattern, what, self.retry_after, listen_to)
+            match = self.orca.wait_for(pattern, what, self.retry_after)
             if match:
                 return match
         fail(f"Orca did not say {what} after {self.TRIES} presses of {name}")
@@ -117,19 +153,15 @@ class Player:
         Orca says about the focus's new place (a group's name, then the control) is heard."""
         for _ in range(limit):
             key(name)
-            heard = len(self.orca.heard)
-            self.orca.wait_for(r".+", "where the focus went")
-            # What more comes about the same move comes at once.
-            while self.orca.wait_for(r".+", "more", timeout=0.7):
-                pass
-            for said in self.orca.heard[heard:]:
+            first = self.orca.wait_for(r".+", "where the focus went").group(0)
+            for said in [first] + self.orca.hear_the_rest():
                 match = re.fullmatch(pattern, said)
                 if match:
                     return match
         fail(f"{name} did not lead to {what}")
 
     def go_to(self, card):
-        """Moves by arrows, hearing each card reached by its number in reading order."""
+        """Moves by arrows, hearing each card reached by its short place."""
         for _ in range(2 * (COLUMNS + ROWS)):
             if self.focus == card:
                 return
@@ -139,31 +171,25 @@ class Player:
                 arrow = "Right" if to_column > column else "Left"
             else:
                 arrow = "Down" if to_row > row else "Up"
-            # Wherever a pressed-again arrow took it, the focus is where Orca says it is. The
-            # player knows the board: the card's number is all it listens for.
-            heard = self.press_until(arrow, CARD, f"the card after {arrow} from {self.focus}",
-                                     ["card"])
-            self.focus = int(heard["card"])
+            # Wherever a pressed-again arrow took it, the focus is where Orca says it is.
+            heard = self.press_until(arrow, CARD, f"the card after {arrow} from {self.focus}")
+            self.focus = card_at(heard["place"])
         fail(f"the arrows did not lead to card {card}")
 
     def turn(self):
-        """Space on the focused card; returns its picture and whether its pair is found. Space
-        again on a card that did turn does nothing. The last pair is heard as the result, which
-        comes as the card turns: then the picture is None."""
-        turned = (rf"Kort {self.focus}: (?!skjult)(?P<picture>.+?)(?P<found>, fundet)?, "
-                  r"række \d, kolonne \d push button\.")
+        """Space on the focused card; returns its picture and whether it completes a pair.
+        Space again on a card that did turn does nothing. The last pair is heard as the
+        result, which comes as the card turns: then the picture is None and the result is
+        returned in its place."""
         result = r".*Bravo\.\.\. Tid: (?P<result>\d+) ud af 100.*"
-        heard = self.press_until("space", f"{turned}|{result}", f"the picture of card {self.focus}",
-                                 ["picture", "found", "result"])
+        heard = self.press_until("space", f"{self.turned}|{result}",
+                                 f"the picture of card {self.focus}")
         if heard["result"]:
-            return None, True
-        picture, found = heard["picture"], heard["found"] is not None
-        if picture not in self.names:
-            fail(f"card {self.focus} was spoken as '{picture}', no picture of the series")
-        return picture, found
+            return None, int(heard["result"])
+        return heard["picture"], heard["pair"] is not None
 
     def ask_time(self):
-        heard = self.press_until("t", rf"Tid: (\d+) af 100\. Kort {self.focus}: .+", "the time", [1])
+        heard = self.press_until("t", r"Tid (\d+) af 100\.?", "the time")
         return int(heard.group(1))
 
 
@@ -178,7 +204,7 @@ def snake_order():
 
 def play_to_the_end(player):
     """Turns the cards along the board, remembering each picture heard, and pairs every picture
-    as soon as both its cards are known. Returns the number of mismatches."""
+    as soon as both its cards are known. Returns the result and the number of mismatches."""
     seen = {}  # picture -> card, for pictures whose pair is not yet found
     found = set()
     mismatches = 0
@@ -191,16 +217,18 @@ def play_to_the_end(player):
                 return card
         return None
 
-    def pair(first, second):
-        player.go_to(first)
-        player.turn()
+    def second_of_pair(first, second):
+        """Turns `second`, the partner of `first`; returns the result if it was the last."""
         player.go_to(second)
-        _, was_found = player.turn()
-        if not was_found:
-            fail(f"cards {first} and {second} were not called found")
+        picture, pair = player.turn()
+        if picture is None:
+            return pair
+        if not pair:
+            fail(f"cards {first} and {second} were not called a pair")
         found.update((first, second))
+        return None
 
-    while len(found) < COLUMNS * ROWS:
+    while True:
         # Now and then the player asks how much time is left.
         if len(found) in (8, 16) and len(found) not in asked:
             asked.add(len(found))
@@ -209,42 +237,44 @@ def play_to_the_end(player):
         player.go_to(first)
         picture, _ = player.turn()
         if picture in seen:
-            partner = seen.pop(picture)
-            player.go_to(partner)
-            _, was_found = player.turn()
-            if not was_found:
-                fail(f"the pair of '{picture}' was not called found")
-            found.update((first, partner))
+            result = second_of_pair(first, seen.pop(picture))
+            if result is not None:
+                return result, mismatches
             continue
         seen[picture] = first
         second = next_unknown()
         player.go_to(second)
-        other, was_found = player.turn()
-        if other is None or other == picture:
-            if not was_found:
-                fail(f"the pair of '{picture}' was not called found")
+        other, pair = player.turn()
+        if other is None:
+            return pair, mismatches
+        if other == picture:
+            if not pair:
+                fail(f"the pair of '{picture}' was not called a pair")
             del seen[picture]
             found.update((first, second))
             continue
-        if was_found:
-            fail(f"card {second} was called found without its pair")
+        if pair:
+            fail(f"card {second} was called a pair without its partner")
         mismatches += 1
-        # Both cards turn back; the player hears it on the card it is on.
-        player.orca.wait_for(rf"(Ikke et par)\. Kort {second}: skjult, .+", "'Ikke et par'",
-                             listen_to=[1])
+        # Both cards turn back; the player hears it on the card it is on, and nothing more.
+        player.orca.wait_for(r"Ikke et par\.?", "'Ikke et par'")
         if other in seen:
-            pair(seen.pop(other), second)
+            partner = seen.pop(other)
+            player.go_to(partner)
+            player.turn()
+            result = second_of_pair(partner, second)
+            if result is not None:
+                return result, mismatches
         else:
             seen[other] = second
-    return mismatches
 
 
 def check_quit_dialog_opens_on_nej(player):
     """Twice: the dialog opens on "Nej", the second time too, after it was left on "Ja"."""
     for showing in range(2):
-        player.press_until("ctrl+q", r".*Nej push button\.", f"'Nej' as the quit dialog opens ({showing + 1})")
+        player.press_until("ctrl+q", r".*Nej trykknap\.", f"'Nej' as the quit dialog opens ({showing + 1})")
         if showing == 0:
-            player.press_until("Tab", r"Ja push button\.", "'Ja'")
+            player.press_until("Tab", r"Ja trykknap\.", "'Ja'")
             # Escape answers "Nej" from wherever the focus is.
             key("Escape")
         else:
@@ -256,18 +286,18 @@ def set_difficulty(player, keys, expected):
     """Opens the settings panel from the board, moves the difficulty slider by `keys`, hears
     the sounds' check box, and closes the panel; the focus comes back to the card."""
     card = player.focus
-    player.tab_to("shift+Tab", r"Indstillinger push button\.", "the settings button")
-    player.press_until("space", r"Billedhastighed .+ slider\.", "the picture speed slider")
-    player.tab_to("Tab", r"Sværhedsgrad .+ slider\.", "the difficulty slider")
+    player.tab_to("shift+Tab", r"Indstillinger trykknap\.", "the settings button")
+    player.press_until("space", r"Billedhastighed .+ skyder\.", "the picture speed slider")
+    player.tab_to("Tab", r"Sværhedsgrad .+ skyder\.", "the difficulty slider")
     for slider_key in keys[:-1]:
         key(slider_key)
-    player.press_until(keys[-1], rf"{expected} slider\.", f"'{expected}'")
-    player.tab_to("Tab", r"Tryk her når du er færdig med at indstille push button\.", "the closing button")
-    player.press_until("Tab", r"Lyde check box checked\.", "the sounds' check box")
-    player.press_until("shift+Tab", r"Tryk her når du er færdig med at indstille push button\.", "the closing button")
+    player.press_until(keys[-1], rf"{expected} skyder\.", f"'{expected}'")
+    player.tab_to("Tab", r"Tryk her når du er færdig med at indstille trykknap\.", "the closing button")
+    player.press_until("Tab", r"Lyde afkrydsningsboks tilvalgt\.", "the sounds' check box")
+    player.press_until("shift+Tab", r"Tryk her når du er færdig med at indstille trykknap\.", "the closing button")
     heard = player.press_until("space", CARD, "the card after the settings panel")
-    if int(heard["card"]) != card:
-        fail(f"the settings panel gave the focus to card {heard['card']}, not back to {card}")
+    if card_at(heard["place"]) != card:
+        fail(f"the settings panel gave the focus to {heard['place']}, not back to card {card}")
 
 
 def check_name_kept(orca):
@@ -275,11 +305,17 @@ def check_name_kept(orca):
     subprocess.run(["xdotool", "type", "--delay", "80", "Ida"], check=True)
     time.sleep(1)
     key("Tab")
-    orca.wait_for(r"Færdig push button\.", "'Færdig'")
+    orca.wait_for(r"Færdig trykknap\.", "'Færdig'")
     key("Tab")
     orca.wait_for(r".*Ida.*", "the name kept in the name box")
     key("Return")
     orca.wait_for(r".*\d+ point, sværhedsgrad 4, Ida.*", "the entry in words in the list")
+
+
+def new_deal(player):
+    """Ctrl+N: the player hears that the cards are dealt, and where the focus is."""
+    player.press_until("ctrl+n", DEALT, "that the cards are dealt")
+    player.focus = 1
 
 
 def main():
@@ -288,33 +324,37 @@ def main():
     with open(names_path, encoding="utf-8") as names_file:
         names = {line.strip() for line in names_file if line.strip()}
     orca = OrcaLog(log_path, slow, game_pid)
-    started = time.monotonic()
     orca.wait_for(r"Kavoli dialog\.", "the chooser")
     orca.wait_for(r"Vælg BilledeSerie.*", "the chooser's prompt")
     dealt_at = len(orca.log_lines)
     key("Return")
     player = Player(orca, names)
-    orca.wait_for(CARD, "the first card")
+    orca.wait_for(DEALT, "that the cards are dealt, after the chooser")
 
     check_quit_dialog_opens_on_nej(player)
     set_difficulty(player, ["End"], "Sværhedsgrad 4 af 4, fra Øvede 0 til Begynder 4")
-    print(f"time asked: {player.ask_time()} of 100", flush=True)
-    mismatches = play_to_the_end(player)
+    # The game is timed from its own deal, at "Begynder".
+    new_deal(player)
+    started = time.monotonic()
+    result, mismatches = play_to_the_end(player)
+    seconds = time.monotonic() - started
+    print(f"won by ear at Begynder: result {result} of 100, {mismatches} mismatches, {seconds:.0f} s")
+    if result > WORST_RESULT:
+        fail(f"the game took {result} of 100 at Begynder, more than {WORST_RESULT}")
     key("Return")
     check_name_kept(orca)
     with open(top_list, "rb") as entries:
         if b"Ida" not in entries.read():
             fail("the name typed is not in the high-score list")
-    print(f"won by ear with {mismatches} mismatches in {time.monotonic() - started:.0f} s")
 
     # The list window is open beside the game; Escape closes it and the board has the focus.
     key("Escape")
-    player.focus = int(orca.wait_for(CARD, "the board again")["card"])
+    player.focus = card_at(orca.wait_for(CARD, "the board again")["place"])
     # A clock of 12 s: its warnings come seconds before the time is up, not in the same breath.
     set_difficulty(player, ["Home", "Prior"], "Sværhedsgrad 0,1 af 4, fra Øvede 0 til Begynder 4")
     key("ctrl+n")
-    orca.wait_for(r"Tid: 75 af 100, tre fjerdedele er gået\. .+", "the first clock warning")
-    orca.wait_for(r"Tid: 90 af 100, skynd dig\. .+", "the second clock warning")
+    orca.wait_for(r"Tid 75 af 100\.?", "the first clock warning")
+    orca.wait_for(r"Tid 90 af 100, skynd dig\.?", "the second clock warning")
     orca.wait_for(r".*Desværre! Tiden er gået! Du fandt: 0 par.*", "the loss")
     key("Return")
 
@@ -322,7 +362,7 @@ def main():
     if warned:
         fail(f"a message was announced as a warning: {warned[0]}")
     spoken_since_deal = orca.log_lines[dealt_at:]
-    percent = [line for line in spoken_since_deal if "SPEECH OUTPUT" in line and "percent" in line]
+    percent = [line for line in spoken_since_deal if "SPEECH OUTPUT" in line and "procent" in line]
     if percent:
         fail(f"the clock was read out as a percentage: {percent[0]}")
     dropped = [line for line in spoken_since_deal if "bad content sent to speak()" in line]

@@ -2,10 +2,11 @@
 # End-to-end run of the real program as a blind player meets it: under Xvfb with
 # a window manager (openbox), the accessibility bus and the screen reader Orca,
 # started as a user starts it (nothing forces Qt's accessibility on). The player
-# chooses the first series with Enter, sets the slowest clock, and plays a whole
-# game by arrows and Space until it is won, then lets a quick game run out of
-# time; all the player knows comes from Orca's debug file, with no speech server
-# and no sound card.
+# chooses the first series with Enter, sets the slowest clock ("Begynder"), deals
+# anew and plays a whole game by arrows and Space until it is won with a quarter
+# of the clock left, then lets a quick game run out of time. All the player knows
+# comes from Orca's debug file, with no speech server and no sound card; it waits
+# for every sentence as long as espeak-ng takes to speak it.
 # Usage: orca_game.sh GAME_DIR   (the built program folder, e.g. build/game)
 set -euo pipefail
 
@@ -20,7 +21,7 @@ source "$here/private_display.sh"
 logs+=(orca)
 orca_pid=
 
-for tool in Xvfb xauth mcookie xdotool xprop orca unshare; do
+for tool in Xvfb xauth mcookie xdotool xprop orca unshare espeak-ng; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
 done
 [[ -x $game_dir/kavoli ]] || fail "no program at $game_dir/kavoli"
@@ -33,8 +34,9 @@ open_private_display
 start_window_manager 10
 start_accessibility_bus
 
-# Orca as a new user has it: a fresh home with speech on, and its messages in English so the
-# log reads the same everywhere. It never reaches a speech server: it logs what it would say.
+# Orca as a new user in a Danish family has it: a fresh home with speech on, its own words in
+# Danish ("trykknap", "mellemrum") as the player hears them. It never reaches a speech server:
+# it logs what it would say.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/run
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -63,13 +65,13 @@ orca_log=$work/orca-debug.log
 # still know it. Ending the namespace's first process ends Orca with it.
 own_processes=(unshare --pid --mount-proc --kill-child)
 ((EUID == 0)) || own_processes+=(--map-current-user)
-LANG=C.UTF-8 LANGUAGE=C SPEECHD_CMD=/bin/false \
+LANG=C.UTF-8 LANGUAGE=da SPEECHD_CMD=/bin/false \
   "${own_processes[@]}" orca --debug-file="$orca_log" >"$work/orca.log" 2>&1 &
 orca_pid=$!
 trap 'stop "$orca_pid"; cleanup' EXIT
 
 deadline=$(later $((20 * slow)))
-until grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" 2>/dev/null; do
+until grep -q "SPEECH OUTPUT: 'Skærmlæser slået til.'" "$orca_log" 2>/dev/null; do
   kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended at start"
   before "$deadline" || fail "Orca did not start within $((20 * slow)) s"
   sleep 0.1

@@ -6,8 +6,8 @@ PID is the game's process; SERIES_FOLDER the folder of the series that Enter dea
 (its navne.txt names the pictures); SLOW multiplies the waits.
 
 The chooser is answered with Enter; then every tool-bar button, the clock counter and
-the 24 face-down cards must be named, and Space on the focused first card must tell
-the screen reader the card's new name.
+the 24 face-down cards must be named by their short places, and Space on the focused first card must tell the screen reader the
+card's picture.
 """
 
 import subprocess
@@ -55,15 +55,12 @@ def main():
     )
     subprocess.run(["xdotool", "key", "Return"], check=True)
 
-    face_down = {
-        f"Kort {card}: skjult, række {(card - 1) // 6 + 1}, kolonne {(card - 1) % 6 + 1}"
-        for card in range(1, 25)
-    }
+    # The first card has the focus and tells the deal; the others say their short place.
+    places = {f"{'ABCDEF'[(card - 1) % 6]}{(card - 1) // 6 + 1}" for card in range(2, 25)}
+    face_down = places | {"Kortene er delt ud, A1"}
     roles = wait_for(
-        "24 face-down cards named 'Kort N: skjult, række R, kolonne K'",
-        lambda: (lambda r: r if face_down <= r.get("push button", set()) else None)(
-            names_by_role(app)
-        ),
+        "24 face-down cards named by their short place, 'A1' to 'F4'",
+        lambda: (lambda r: r if face_down <= r.get("filler", set()) else None)(names_by_role(app)),
         20 * slow,
     )
     missing = [hint for hint in TOOL_BAR if hint not in roles.get("push button", set())]
@@ -80,7 +77,7 @@ def main():
 
     def on_focus(event):
         name = event.source.name if event.source is not None else ""
-        if name.startswith("Kort 1: ") and not name.startswith("Kort 1: skjult"):
+        if name in picture_names:
             announced.append(name)
             pyatspi.Registry.stop()
 
@@ -102,10 +99,7 @@ def main():
     GLib.timeout_add_seconds(15 * slow, give_up)
     pyatspi.Registry.start()
     if not announced:
-        fail("Space on the first card told the screen reader of no new name of 'Kort 1'")
-    spoken = announced[0].removeprefix("Kort 1: ").removesuffix(", række 1, kolonne 1")
-    if spoken not in picture_names:
-        fail(f"card 1 was announced as '{announced[0]}', not by one of its series' names")
+        fail("Space on the first card told the screen reader of no picture of its series")
     print(f"announced: {announced[0]}")
 
 

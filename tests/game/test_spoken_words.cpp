@@ -19,6 +19,12 @@ TEST_P(SpokenWordsTest, saysWhatTheScreenShows) {
     EXPECT_EQ(GetParam().heard.toStdString(), GetParam().expected.toStdString());
 }
 
+const CardFace kHidden{};
+const CardFace kUp{true, "frø", false};
+const CardFace kFound{true, "frø", true};
+// Turned up before any deal: no picture.
+const CardFace kUpEmpty{true, "", false};
+
 INSTANTIATE_TEST_SUITE_P(
     Words, SpokenWordsTest,
     testing::Values(
@@ -34,13 +40,31 @@ INSTANTIATE_TEST_SUITE_P(
         Spoken{SpokenTopListEntry("0100   0400     Anna Bo"), "100 point, sværhedsgrad 4, Anna Bo"},
         Spoken{SpokenTopListEntry("0048   0100     "), "48 point, sværhedsgrad 1"},
         Spoken{SpokenTopListEntry("  hånd-skrevet  "), "hånd-skrevet"},
-        // Cards in reading order over six columns.
+        // Cards in reading order over six columns, in full and short.
         Spoken{SpokenCardPlace(1), "række 1, kolonne 1"},
         Spoken{SpokenCardPlace(9), "række 2, kolonne 3"},
-        Spoken{SpokenCardPlace(24), "række 4, kolonne 6"},
+        Spoken{SpokenCardPlace(24), "række 4, kolonne 6"}, Spoken{ShortCardPlace(1), "A1"},
+        Spoken{ShortCardPlace(6), "F1"}, Spoken{ShortCardPlace(9), "C2"},
+        Spoken{ShortCardPlace(24), "F4"},
         // The clock, and its two warnings only at three quarters and at ninety.
-        Spoken{SpokenClock(45), "Tid: 45 af 100"}, Spoken{ClockWarningAt(74), ""},
-        Spoken{ClockWarningAt(75), "Tid: 75 af 100, tre fjerdedele er gået"},
-        Spoken{ClockWarningAt(90), "Tid: 90 af 100, skynd dig"}, Spoken{ClockWarningAt(100), ""}));
+        Spoken{SpokenClock(45), "Tid 45 af 100"}, Spoken{ClockWarningAt(74), ""},
+        Spoken{ClockWarningAt(75), "Tid 75 af 100"},
+        Spoken{ClockWarningAt(90), "Tid 90 af 100, skynd dig"}, Spoken{ClockWarningAt(100), ""}));
+
+// What is said in each state of a card and a turn: on a move, on a turn, as a mismatched
+// pair turns back, after a deal.
+INSTANTIATE_TEST_SUITE_P(
+    Cards, SpokenWordsTest,
+    testing::Values(
+        // The focus reaches a card: its short place, and what it shows or that it is found.
+        Spoken{SpokenCard(9, kHidden), "C2"}, Spoken{SpokenCard(9, kUp), "C2 frø"},
+        Spoken{SpokenCard(9, kFound), "C2 fundet"}, Spoken{SpokenCard(9, kUpEmpty), "C2"},
+        // A card turns: the picture; the second card of a pair says so.
+        Spoken{SpokenTurn(kUp), "frø"}, Spoken{SpokenTurn(kFound), "frø, par"},
+        Spoken{SpokenTurn(kUpEmpty), ""},
+        // A mismatched pair turns back: the news alone, not the card again.
+        Spoken{SpokenMismatch(), "Ikke et par"},
+        // A new deal: the cards are dealt, and the focus is on the first.
+        Spoken{SpokenDeal(1), "Kortene er delt ud, A1"}));
 
 } // namespace

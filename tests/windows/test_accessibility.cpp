@@ -31,15 +31,25 @@ QString CardName(int card) {
     return NameOf(Form1->GroupBox[card]);
 }
 
-// "Kort 8" for card 7: cards are numbered for the ear as one reads the board.
-QString Spoken(int card) {
-    return QStringLiteral("Kort %1").arg(SlotInReadingOrder(card));
+// Moves the focus off the board, which ends the news told on the card that had it.
+void LeaveTheBoard() {
+    // A window manager would activate the window; offscreen has none.
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitFor([] { return Form1->isActiveWindow(); }));
+    Form1->BitBtn1->setFocus();
 }
 
-// "Kort 8: skjult, række 2, kolonne 2": the card's state, then where it lies.
-QString Named(int card, const QString& state) {
-    return Spoken(card) + QStringLiteral(": ") + state + QStringLiteral(", ") +
-           SpokenCardPlace(SlotInReadingOrder(card));
+// The card's name as the focus finds it: without the news told on the card with the focus.
+QString NameFound(int card) {
+    if (Form1->focusWidget() == Form1->GroupBox[card])
+        LeaveTheBoard();
+    return CardName(card);
+}
+
+// "B2 billede 4" for card 7: where it lies, as the board is read, then what it shows.
+QString Named(int card, const QString& shows = {}) {
+    const QString place = ShortCardPlace(SlotInReadingOrder(card));
+    return shows.isEmpty() ? place : place + u' ' + shows;
 }
 
 void PressAsAScreenReader(QWidget* control) {
@@ -155,8 +165,9 @@ void TestAccessibility::controlsAreNamed_data() {
                                          << "Tid: 0 af 100" << int(QAccessible::StaticText);
     QTest::newRow("clock, large layout") << "StatusBar1"
                                          << "Tid: 0 af 100" << int(QAccessible::StaticText);
-    QTest::newRow("card, numbered as read") << "GroupBox7"
-                                            << "Kort 8: skjult, række 2, kolonne 2" << button;
+    // A role whose name Orca does not speak after every move.
+    QTest::newRow("card, placed as read") << "GroupBox7"
+                                          << "B2" << int(QAccessible::Client);
     QTest::newRow("clock bar, small layout") << "ProgressBar3"
                                              << "Tid" << int(QAccessible::ProgressBar);
     QTest::newRow("clock bar, large layout") << "ProgressBar2"
@@ -197,28 +208,28 @@ void TestAccessibility::cardNamesFollowTheTurns() {
     Form1->Timer1->setInterval(30);
     const auto [a, b] = CardsOfPicture(4);
     const int other = CardsOfPicture(9).second;
-    QCOMPARE(CardName(a), Named(a, "skjult"));
+    QCOMPARE(NameFound(a), Named(a));
 
     ClickCard(a);
-    QCOMPARE(CardName(a), Named(a, "billede 4"));
-    QCOMPARE(CardName(b), Named(b, "skjult"));
+    QCOMPARE(NameFound(a), Named(a, "billede 4"));
+    QCOMPARE(NameFound(b), Named(b));
     ClickCard(b);
-    QCOMPARE(CardName(a), Named(a, "billede 4, fundet"));
-    QCOMPARE(CardName(b), Named(b, "billede 4, fundet"));
+    QCOMPARE(NameFound(a), Named(a, "fundet"));
+    QCOMPARE(NameFound(b), Named(b, "fundet"));
 
     // A mismatch: named by picture while it shows, hidden again after.
     const int c = CardsOfPicture(1).first;
     ClickCard(c);
     ClickCard(other);
-    QCOMPARE(CardName(c), Named(c, "billede 1"));
-    QCOMPARE(CardName(other), Named(other, "billede 9"));
-    QTRY_COMPARE(CardName(other), Named(other, "skjult"));
-    QCOMPARE(CardName(c), Named(c, "skjult"));
-    QCOMPARE(CardName(a), Named(a, "billede 4, fundet"));
+    QCOMPARE(NameFound(c), Named(c, "billede 1"));
+    QCOMPARE(NameFound(other), Named(other, "billede 9"));
+    QTRY_COMPARE(NameFound(other), Named(other));
+    QCOMPARE(NameFound(c), Named(c));
+    QCOMPARE(NameFound(a), Named(a, "fundet"));
 }
 
-// Read row by row as the slots lie on screen, the cards are Kort 1 to Kort 24: right of the
-// fifth card of a row comes the sixth of the same row, whatever its designer number.
+// Read row by row as the slots lie on screen, the cards are A1 to F4: right of the fifth card
+// of a row comes the sixth of the same row, whatever its designer number.
 void TestAccessibility::cardsAreNumberedAsTheBoardIsRead() {
     m_game->ActivateWithSeries("Dyr");
     QList<CardSlot*> board;
@@ -230,9 +241,11 @@ void TestAccessibility::cardsAreNumberedAsTheBoardIsRead() {
         // Tops differ by a pixel or two within a row, by a slot between rows.
         return std::abs(a.y() - b.y()) > 20 ? a.y() < b.y() : a.x() < b.x();
     });
+    LeaveTheBoard();
+    const QString columns = QStringLiteral("ABCDEF");
     for (int place = 1; place <= kCardCount; ++place)
         QCOMPARE(NameOf(board[place - 1]),
-                 QStringLiteral("Kort %1: skjult, ").arg(place) + SpokenCardPlace(place));
+                 columns[(place - 1) % 6] + QString::number((place - 1) / 6 + 1));
 }
 
 void TestAccessibility::cardsShownAtTheEndAreNotCalledFound_data() {
@@ -257,12 +270,12 @@ void TestAccessibility::cardsShownAtTheEndAreNotCalledFound() {
         Form1->BitBtn2->click();
     }
     QCOMPARE(Form1->GameState.PairsFound, 12);
-    QCOMPARE(CardName(a), Named(a, "billede 4, fundet"));
-    QCOMPARE(CardName(b), Named(b, "billede 4, fundet"));
+    QCOMPARE(NameFound(a), Named(a, "fundet"));
+    QCOMPARE(NameFound(b), Named(b, "fundet"));
     for (int picture : {1, 9, 12}) {
         const auto [c, d] = CardsOfPicture(picture);
-        QCOMPARE(CardName(c), Named(c, QStringLiteral("billede %1").arg(picture)));
-        QCOMPARE(CardName(d), Named(d, QStringLiteral("billede %1").arg(picture)));
+        QCOMPARE(NameFound(c), Named(c, QStringLiteral("billede %1").arg(picture)));
+        QCOMPARE(NameFound(d), Named(d, QStringLiteral("billede %1").arg(picture)));
     }
 }
 
@@ -353,12 +366,10 @@ void TestAccessibility::theFocusedCardTurnsByItsKey() {
     QCOMPARE(QApplication::focusWidget(), first);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(first);
     QVERIFY(accessible->state().focused);
-    QCOMPARE(accessible->text(QAccessible::Name),
-             QStringLiteral("Kort 1: skjult, række 1, kolonne 1"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Kortene er delt ud, A1"));
     QTest::keyClick(first, Qt::Key_Space);
     QCOMPARE(accessible->text(QAccessible::Name),
-             QStringLiteral("Kort 1: billede %1, række 1, kolonne 1")
-                 .arg(Form1->GameState.PictureOfCard(1)));
+             QStringLiteral("billede %1").arg(Form1->GameState.PictureOfCard(1)));
 }
 
 void TestAccessibility::aScreenReaderPressesACardAsAClickDoes() {
@@ -412,7 +423,7 @@ void TestAccessibility::pictureNamesComeFromTheSeriesFolder() {
 
     const int card = CardsOfPicture(picture).second;
     ClickCard(card);
-    QCOMPARE(CardName(card), Named(card, spoken));
+    QCOMPARE(NameFound(card), Named(card, spoken));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -5,6 +5,8 @@
 
 #include "dialogs/Om.h"
 #include "game/GameFlow.h"
+#include "game/SlotLayout.h"
+#include "game/SpokenWords.h"
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 #include "platform/MessageBoxes.h"
@@ -47,6 +49,10 @@ private slots:
     void init();
     void cleanup();
 
+    void whatTheFocusedCardSays_data();
+    void whatTheFocusedCardSays();
+    void aNewDealIsToldWhicheverWayItCame_data();
+    void aNewDealIsToldWhicheverWayItCame();
     void tKeyTellsTheTimeLeftOnTheFocusedCard();
     void clockWarnsAtThreeQuartersAndAtNinety();
     void aMismatchIsToldOnceTurnedBack();
@@ -83,19 +89,108 @@ void TestByEar::StartOnFirstCard() {
     m_game->soundsPlayed.clear();
 }
 
+// What the player hears on the card with the focus after each step: short news, the card's
+// short place on a move. `picture` fills in %1.
+void TestByEar::whatTheFocusedCardSays_data() {
+    QTest::addColumn<QString>("play");
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("a card turned") << "turn" << 4 << "billede %1";
+    QTest::newRow("a pair") << "pair" << 4 << "billede %1, par";
+    QTest::newRow("the second card of a mismatch") << "mismatch" << 2 << "billede %1";
+    QTest::newRow("a mismatch turned back") << "turned back" << 2 << "Ikke et par";
+    QTest::newRow("a move") << "move" << 0 << "B1";
+    QTest::newRow("a move onto a face-up card") << "move onto up" << 0 << "B1 billede %1";
+    QTest::newRow("a move onto a found pair") << "move onto found" << 0 << "B1 fundet";
+    QTest::newRow("the place asked for") << "place" << 0 << "række 1, kolonne 1";
+    QTest::newRow("a key after the news") << "key after news" << 0 << "A1";
+}
+
+void TestByEar::whatTheFocusedCardSays() {
+    QFETCH(QString, play);
+    QFETCH(int, picture);
+    QFETCH(QString, heard);
+    StartOnFirstCard();
+    Form1->Timer1->setInterval(30);
+    const auto pressOn = [](int card, Qt::Key key) {
+        Form1->GroupBox[card]->setFocus();
+        QTest::keyClick(Form1->GroupBox[card], key);
+    };
+    const int cardRightOfFirst = SlotAfterArrow(1, Qt::Key_Right);
+    if (play == "turn") {
+        pressOn(CardsOfPicture(picture).first, Qt::Key_Space);
+    } else if (play == "pair") {
+        ClickCard(CardsOfPicture(picture).first);
+        pressOn(CardsOfPicture(picture).second, Qt::Key_Space);
+    } else if (play == "mismatch" || play == "turned back") {
+        ClickCard(CardsOfPicture(picture == 1 ? 2 : 1).first);
+        pressOn(CardsOfPicture(picture).first, Qt::Key_Space);
+        if (play == "turned back")
+            QTRY_VERIFY(!Form1->Timer1->isActive());
+    } else if (play == "move") {
+        pressOn(1, Qt::Key_Right);
+    } else if (play == "move onto up" || play == "move onto found") {
+        picture = Form1->GameState.PictureOfCard(cardRightOfFirst);
+        ClickCard(cardRightOfFirst);
+        if (play == "move onto found") {
+            const auto [a, b] = CardsOfPicture(picture);
+            ClickCard(a == cardRightOfFirst ? b : a);
+        }
+        pressOn(1, Qt::Key_Right);
+    } else if (play == "place") {
+        pressOn(1, Qt::Key_P);
+    } else if (play == "key after news") {
+        pressOn(1, Qt::Key_P);
+        pressOn(1, Qt::Key_Up);
+    }
+    QCOMPARE(NameOf(FocusedSlot()), heard.arg(picture));
+}
+
+void TestByEar::aNewDealIsToldWhicheverWayItCame_data() {
+    QTest::addColumn<QString>("dealtBy");
+    QTest::newRow("Ctrl+N") << "ctrl+n";
+    QTest::newRow("the tool bar") << "tool bar";
+    QTest::newRow("the chooser") << "chooser";
+    QTest::newRow("a failed deal, then a good one") << "failed, then good";
+}
+
+// After a deal the player hears that the cards are dealt and where the focus is, whether the
+// focus was on the first card already or elsewhere.
+void TestByEar::aNewDealIsToldWhicheverWayItCame() {
+    QFETCH(QString, dealtBy);
+    m_game->folder.AddSeries("Halv", {1, 2, 3, 13, 14, 15});
+    StartOnFirstCard();
+    Form1->GroupBox[SlotAfterArrow(1, Qt::Key_Right)]->setFocus();
+    if (dealtBy == "ctrl+n") {
+        QTest::keyClick(FocusedSlot(), Qt::Key_N, Qt::ControlModifier);
+    } else if (dealtBy == "tool bar") {
+        Form1->BitBtn1->click();
+    } else if (dealtBy == "chooser") {
+        m_game->answers.Then(ChooseSeries("DYR"));
+        Form1->BitBtn12->click();
+    } else {
+        m_game->answers.Then(ChooseSeries("HALV")).Then(CloseMessage()).Then(ChooseSeries("DYR"));
+        Form1->BitBtn12->click();
+    }
+    // Ctrl+N clicks its button a moment later, as a button's key does.
+    QTRY_COMPARE(NameOf(Form1->GroupBox[1]), QStringLiteral("Kortene er delt ud, A1"));
+    m_game->WaitUntilSettled();
+    QCOMPARE(Form1->GameState.SeriesName, QStringLiteral("DYR"));
+    QCOMPARE(Form1->focusWidget(), Form1->GroupBox[1]);
+}
+
 void TestByEar::tKeyTellsTheTimeLeftOnTheFocusedCard() {
     StartOnFirstCard();
     SetClockCount(45);
     QTest::keyClick(Form1->GroupBox[1], Qt::Key_T);
-    QCOMPARE(NameOf(Form1->GroupBox[1]),
-             QStringLiteral("Tid: 45 af 100. Kort 1: skjult, række 1, kolonne 1"));
+    QCOMPARE(NameOf(Form1->GroupBox[1]), QStringLiteral("Tid 45 af 100"));
     // Heard once: the next key on the card leaves the name alone again.
     QTest::keyClick(Form1->GroupBox[1], Qt::Key_Right);
-    QCOMPARE(NameOf(Form1->GroupBox[1]), QStringLiteral("Kort 1: skjult, række 1, kolonne 1"));
+    QCOMPARE(NameOf(Form1->GroupBox[1]), QStringLiteral("A1"));
 
     Form1->GameState.ClockOff = true;
     QTest::keyClick(FocusedSlot(), Qt::Key_T);
-    QVERIFY(NameOf(FocusedSlot()).startsWith(QStringLiteral("Tiden er slået fra. Kort 2")));
+    QCOMPARE(NameOf(FocusedSlot()), QStringLiteral("Tiden er slået fra"));
 }
 
 void TestByEar::clockWarnsAtThreeQuartersAndAtNinety() {
@@ -108,9 +203,7 @@ void TestByEar::clockWarnsAtThreeQuartersAndAtNinety() {
         if (name.startsWith(QStringLiteral("Tid")) && !told.contains(name))
             told << name;
     }
-    QCOMPARE(told, (QStringList{
-                       "Tid: 75 af 100, tre fjerdedele er gået. Kort 1: skjult, række 1, kolonne 1",
-                       "Tid: 90 af 100, skynd dig. Kort 1: skjult, række 1, kolonne 1"}));
+    QCOMPARE(told, (QStringList{"Tid 75 af 100", "Tid 90 af 100, skynd dig"}));
     QCOMPARE(m_game->soundsPlayed,
              (QList<SoundKind>{SoundKind::ClockWarning, SoundKind::ClockWarning}));
 }
@@ -125,8 +218,10 @@ void TestByEar::aMismatchIsToldOnceTurnedBack() {
     QTest::keyClick(Form1->GroupBox[second], Qt::Key_Space);
     QVERIFY(!NameOf(Form1->GroupBox[second]).startsWith(QStringLiteral("Ikke et par")));
     QTRY_VERIFY(!Form1->Timer1->isActive());
-    QVERIFY(NameOf(Form1->GroupBox[second]).startsWith(QStringLiteral("Ikke et par. Kort")));
-    QVERIFY(NameOf(Form1->GroupBox[second]).contains(QStringLiteral("skjult")));
+    // The news alone, without the card read again; once heard, the card says it is hidden.
+    QCOMPARE(NameOf(Form1->GroupBox[second]), QStringLiteral("Ikke et par"));
+    QTest::keyClick(Form1->GroupBox[second], Qt::Key_Shift);
+    QCOMPARE(NameOf(Form1->GroupBox[second]), ShortCardPlace(SlotInReadingOrder(second)));
 }
 
 void TestByEar::soundsFollowTheGame_data() {

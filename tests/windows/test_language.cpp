@@ -1,6 +1,7 @@
 #include "windows/WindowTestKit.h"
 
 #include "dialogs/forlad.h"
+#include "game/SpokenWords.h"
 #include "game/vend.h"
 #include "maker/serie.h"
 #include "platform/CardSlot.h"
@@ -66,8 +67,8 @@ const ShownText kTexts[] = {
      "Tryk her når du er færdig med at indstille", "Click here when the settings are done"},
     {"list title", [] { return ScoreForm->windowTitle(); }, "De bedste Kavoli'er",
      "The best Kavoli players"},
-    {"card as a screen reader hears it", [] { return Form1->GroupBox[1]->AccessibleName(); },
-     "Kort 1: skjult, række 1, kolonne 1", "Card 1: hidden, row 1, column 1"},
+    {"a new deal as a screen reader hears it", [] { return SpokenDeal(1); },
+     "Kortene er delt ud, A1", "The cards are dealt, A1"},
     {"Qt's own cancel button", QtCancelButton, "Annuller", "Cancel"},
     {"picture name, a series that comes with the game",
      [] { return FirstPictureName("elefant\n", "elephant\n"); }, "elefant", "elephant"},
