@@ -60,6 +60,7 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     CreateToolBar();
     CreateBoard();
     CreateSettingsPanel();
+    CreatePlayerChoices();
     ProgressBar3 =
         CreateQuietProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps, ClockBarName());
     CreateTimers();
@@ -78,6 +79,7 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     GameState.ProgramDir = ProgramDirOf(programFilePath);
     GameState.Folders = GameFoldersOf(GameState.ProgramDir);
     FormCreate();
+    ReadPlayerChoices();
 }
 
 TForm1::~TForm1() {

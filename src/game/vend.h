@@ -2,6 +2,7 @@
 
 #include "game/GameRandom.h"
 #include "game/GameState.h"
+#include "game/PlayerChoices.h"
 #include "game/Playlist.h"
 #include "game/SlotLayout.h"
 #include "platform/GameSounds.h"
@@ -23,9 +24,11 @@ class DealReader;
 class SynthSounds;
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -85,11 +88,17 @@ public:
     QPushButton* BitBtn11 = nullptr;      // closes the panel
     QCheckBox* CheckBox1 = nullptr;       // "Lyde": the sounds on or off
     QGroupBox* GroupBox28 = nullptr;
-    QLabel* Image25 = nullptr;            // the logo, in sight in the large layout only
-    QProgressBar* ProgressBar3 = nullptr; // clock bar on the board
-    QTimer* Timer1 = nullptr;             // turns a mismatched pair back
-    QTimer* Timer2 = nullptr;             // the game clock
-    MediaPlayer* MediaPlayer1 = nullptr;  // plays the background music
+    QLabel* Image25 = nullptr;      // the logo, in sight in the large layout only
+    QFrame* Panel4 = nullptr;       // the family's choices, under the clock bar
+    QLabel* Label9 = nullptr;       // "Spillere"
+    QComboBox* ComboBox1 = nullptr; // the number of players taking turns
+    QLabel* Label10 = nullptr;      // "Antal par"
+    QComboBox* ComboBox2 = nullptr; // the number of pairs on the board
+    std::array<QLineEdit*, PlayerChoices::kMostPlayers + 1> Edit{}; // Edit[1]..: the names
+    QProgressBar* ProgressBar3 = nullptr;                           // clock bar on the board
+    QTimer* Timer1 = nullptr;                                       // turns a mismatched pair back
+    QTimer* Timer2 = nullptr;                                       // the game clock
+    MediaPlayer* MediaPlayer1 = nullptr;                            // plays the background music
 
     // Where the sounds go: the synthesizer, loaded after the first frame; tests put their own.
     void SetSounds(std::unique_ptr<GameSounds> sounds);
@@ -127,6 +136,11 @@ public:
     void BitBtn9Click();
     void RadioButton1Click();
     void RadioButton2Click();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void EditChange(int player);
+    // Player 1..4 as the screen shows them: the typed name, or "Spiller 1" ...
+    QString PlayerName(int player) const;
     void BitBtn14Click();
     void BitBtn7Click();
     void MediaPlayer1Notify();
@@ -158,6 +172,10 @@ private:
     void CreateBoard();
     void CreateSettingsPanel();
     void CreateTimers();
+    void CreatePlayerChoices();
+    void ReadPlayerChoices();
+    void ShowPlayerChoices();
+    void SavePlayerChoices();
     void CreateMediaPlayer(MediaPlayer::Output output);
     void CreateDealReader();
     void GiveShortcuts();
@@ -211,6 +229,10 @@ private:
     bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
     std::vector<std::function<void()>> m_inputDuringDeal;
     std::vector<std::function<void()>> m_whenDealEnds;
+    QString m_choicesPath; // the file that keeps the family's choices for the account
+    // What the file holds, or is being written with; a change saves once the last save is done.
+    PlayerChoices m_savedChoices;
+    bool m_savingChoices = false;
 };
 
 extern TForm1* Form1;
