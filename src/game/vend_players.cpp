@@ -58,15 +58,18 @@ void TForm1::CreatePlayerChoices() {
     ShowPlayerChoices();
 }
 
+// A number chosen anew, the one in force included, changes nothing.
 void TForm1::ComboBox1Change() {
-    GameState.Choices.Players = ComboBox1->currentIndex() + 1;
-    GameState.ChoicesChanged = true;
+    const int players = ComboBox1->currentIndex() + 1;
+    GameState.ChoicesChanged |= players != GameState.Choices.Players;
+    GameState.Choices.Players = players;
     ShowPlayerChoices();
 }
 
 void TForm1::ComboBox2Change() {
-    GameState.Choices.Pairs = kPairChoices.at(ComboBox2->currentIndex());
-    GameState.ChoicesChanged = true;
+    const int pairs = kPairChoices.at(ComboBox2->currentIndex());
+    GameState.ChoicesChanged |= pairs != GameState.Choices.Pairs;
+    GameState.Choices.Pairs = pairs;
 }
 
 // A name takes effect at once; it starts no new game.

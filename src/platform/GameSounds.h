@@ -9,6 +9,7 @@ enum class SoundKind {
     ClockWarning,
     TimeUp,
     BoardEdge,
+    NextPlayer, // the turn passes to the next of several players
 };
 
 // Where the game's sounds go. Play returns at once and never waits for the sound device.

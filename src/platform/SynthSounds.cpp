@@ -28,6 +28,9 @@ QList<Note> NotesOf(SoundKind kind) {
         return {{Wood, 72, 90, 0, 120}};
     case SoundKind::BoardEdge:
         return {{Wood, 48, 70, 0, 80}};
+    // Until it has a voice of its own, the card's knock.
+    case SoundKind::NextPlayer:
+        return {{Wood, 72, 90, 0, 120}};
     case SoundKind::PairFound:
         return {{Bells, 72, 90, 0, 150}, {Bells, 76, 90, 70, 150}, {Bells, 79, 100, 140, 250}};
     case SoundKind::NotAPair:
