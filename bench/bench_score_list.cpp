@@ -3,6 +3,7 @@
 // scanning every entry (the result is admitted by none, so no dialog opens).
 
 #include "app/AppWindows.h"
+#include "game/GameFlow.h"
 #include "game/vend.h"
 #include "scores/TopList.h"
 
@@ -32,7 +33,7 @@ QStringList ShuffledEntries() {
 }
 
 void BM_CheckHighScore100k(benchmark::State& state) {
-    Form1->ProgressBar2->setValue(100);
+    Form1->Flow().SetClockCount(100);
     for (auto _ : state)
         Form1->CheckHighScore();
     state.counters["entries"] = kEntries;

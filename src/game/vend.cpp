@@ -3,6 +3,7 @@
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
 #include "game/DealReader.h"
+#include "game/GameFlow.h"
 #include "game/SpokenWords.h"
 #include "platform/AppLook.h"
 #include "platform/CardPicture.h"
@@ -61,9 +62,9 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     CreateBoard();
     CreateSettingsPanel();
     CreatePlayerChoices();
-    ProgressBar3 =
-        CreateQuietProgressBar(Panel1, QRect(30, 420, 564, 9), kClockSteps, ClockBarName());
-    CreateTimers();
+    ProgressBar3 = CreateQuietProgressBar(Panel1, QRect(30, 420, 564, 9), GameFlow::kClockSteps,
+                                          ClockBarName());
+    CreateFlow();
     CreateMediaPlayer(musicOutput);
     // The sounds go where the music goes; they load at the first activation (FormActivate).
     if (musicOutput == MediaPlayer::Output::AudioDevice) {
@@ -104,7 +105,7 @@ void TForm1::TellOnBoard(const QString& news) {
 }
 
 void TForm1::TellTimeLeft() {
-    TellOnBoard(GameState.ClockOff ? tr("Tiden er slået fra") : SpokenClock(ProgressBar2->value()));
+    TellOnBoard(GameState.ClockOff ? tr("Tiden er slået fra") : SpokenClock(m_flow->ClockCount()));
 }
 
 void TForm1::CreateToolBar() {
@@ -244,16 +245,31 @@ void TForm1::CreateDealReader() {
     });
 }
 
-void TForm1::CreateTimers() {
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(kDefaultSpeed * kTurnBackMsPerSpeed);
-    Timer2 = new QTimer(this);
-    // A precise timer schedules each tick from the last one's due time, so 100 steps of a
-    // second last 100 seconds and not 100 seconds plus the timer's slack.
-    Timer2->setTimerType(Qt::PreciseTimer);
-    Timer2->setInterval(500);
-    ConnectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    ConnectGuarded(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+// The flow owns the game: this window shows what it tells and forwards the player to it.
+void TForm1::CreateFlow() {
+    m_flow = new GameFlow(GameState, this);
+    Timer1 = m_flow->TurnBackTimer();
+    Timer2 = m_flow->Clock();
+    m_flow->SetPictureSpeed(kDefaultSpeed);
+    connect(m_flow, &GameFlow::CardFaceChanged, this,
+            [this](int card, bool faceUp) { Image[card]->setVisible(faceUp); });
+    connect(m_flow, &GameFlow::ClockCountChanged, this, &TForm1::ShowClockBars);
+    connect(m_flow, &GameFlow::ClockStepped, this, &TForm1::TellClockWarning);
+    connect(m_flow, &GameFlow::PairFound, this, [this](int pairsFound) {
+        PlaySound(pairsFound == kCardsPerDeck ? SoundKind::GameWon : SoundKind::PairFound);
+    });
+    connect(m_flow, &GameFlow::NotAPair, this, [this] { PlaySound(SoundKind::NotAPair); });
+    connect(m_flow, &GameFlow::TurnedBack, this, [this] { TellOnBoard(tr("Ikke et par")); });
+    connect(m_flow, &GameFlow::AllShown, this, [this] {
+        BitBtn2->setEnabled(false);
+        RepaintCards();
+    });
+    connect(m_flow, &GameFlow::GameWon, this, [this] { RunGuarded([this] { EndGame(); }); });
+    connect(m_flow, &GameFlow::TimeUp, this, [this] { RunGuarded([this] { EndTimeUp(); }); });
+}
+
+GameFlow& TForm1::Flow() const {
+    return *m_flow;
 }
 
 void TForm1::FormCreate() {
@@ -304,7 +320,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    Timer2->stop();
+    m_flow->StopClock();
     event->accept();
 }
 
@@ -328,17 +344,22 @@ void TForm1::RepaintCards() {
         Image[card]->repaint();
 }
 
+// The bars repaint themselves at once, not at the next paint cycle, when the count changes.
+void TForm1::ShowClockBars(int count) {
+    ProgressBar2->setValue(count);
+    ProgressBar3->setValue(count);
+    ShowClockCount();
+}
+
 void TForm1::ShowClockCount() {
-    StatusBar1->setText(QString::number(ProgressBar2->value()));
+    StatusBar1->setText(QString::number(m_flow->ClockCount()));
     StatusBar1->repaint();
-    StatusBar2->setText(QString::number(ProgressBar3->value()));
+    StatusBar2->setText(QString::number(m_flow->ClockCount()));
     StatusBar2->repaint();
 }
 
 void TForm1::ResetClockDisplay() {
-    ProgressBar2->setValue(0);
-    ProgressBar3->setValue(0);
-    ShowClockCount();
+    m_flow->ResetClock();
 }
 
 void TForm1::RunModalPausingClock(QAbstractButton* ownButton,
@@ -349,13 +370,13 @@ void TForm1::RunModalPausingClock(QAbstractButton* ownButton,
     if (ownButton)
         ownButton->setEnabled(false);
     if (!panelHoldsClock) {
-        GameState.ClockWasRunning = Timer2->isActive();
-        Timer2->stop();
+        GameState.ClockWasRunning = m_flow->ClockRunning();
+        m_flow->StopClock();
     }
     if (!showAndAct())
         return;
     if (!panelHoldsClock && GameState.ClockWasRunning)
-        StartClock();
+        m_flow->StartClock();
     if (ownButton)
         ownButton->setEnabled(true);
     RepaintCards();
@@ -424,21 +445,11 @@ void TForm1::RunWhenNotDealing(std::function<void()> input) {
 // One deal: face down, shuffle, then the pictures are read off the window's thread; the deal
 // goes on as they come (ShowDealtCard), and ends in DealSucceeded or DealFailed.
 void TForm1::DealCards() {
-    // A turn-back still pending from the last game would hide cards of the new board.
-    Timer1->stop();
-    // Stopped until all pictures are in: it must not run out over the failure message.
-    Timer2->stop();
-    for (int card = 1; card <= kCardCount; ++card)
-        Image[card]->hide();
+    m_flow->BeginDeal();
     Label3->show();
     SetLabel3Text(tr("Indlæser billederne, Vent..."));
     ProgressBar1->setMaximum(kDealSteps);
     ProgressBar1->setValue(0);
-    ResetClockDisplay();
-    GameState.PairsFound = 0;
-    GameState.FoundByPlayer.fill(false);
-    GameState.FirstPick = 0;
-    GameState.SecondPick = 0;
 
     for (int slot = 0; slot < kCardsPerDeck; ++slot) {
         GameState.DeckA[slot] = 0;
@@ -470,9 +481,8 @@ void TForm1::ShowDealtCard(int card, const CardPicture& picture) {
 }
 
 void TForm1::DealSucceeded(const QStringList& pictureNames) {
-    m_dealFailed = false;
     m_pictureNames = pictureNames;
-    StartClock();
+    m_flow->DealSucceeded();
     BitBtn2->setEnabled(true);
     ShowDealEnded();
     GroupBox[1]->TakeFocus();
@@ -481,7 +491,6 @@ void TForm1::DealSucceeded(const QStringList& pictureNames) {
 
 // A failed deal is reported, and the player may choose another series, which is dealt anew.
 void TForm1::DealFailed() {
-    m_dealFailed = true;
     ClearBoard();
     ShowPlainMessage(
         tr("Fejl ved indlæsning af .BMP filer, fra  kataloget: %1").arg(GameState.SeriesName));
@@ -496,8 +505,7 @@ void TForm1::DealFailed() {
 
 void TForm1::ShowDealEnded() {
     ProgressBar1->setValue(0);
-    StatusBar1->setText(QString::number(ProgressBar2->value()));
-    StatusBar1->repaint();
+    ShowClockCount();
     SetLabel3Text(QString());
 }
 
@@ -528,26 +536,10 @@ QSize TForm1::PictureSizeShown() const {
 // What a failed deal leaves: no game until a deal succeeds. No card keeps a picture, of this
 // deal or the last; the decks are empty, as before the first deal; show-all is off.
 void TForm1::ClearBoard() {
-    GameState.DeckA.fill(0);
-    GameState.DeckB.fill(0);
+    m_flow->DealFailed();
     for (int card = 1; card <= kCardCount; ++card)
         Image[card]->clear();
     BitBtn2->setEnabled(false);
-}
-
-// A game is on the board from a successful deal until it ends by its last pair, by show-all or
-// by the clock running out. The decks are empty before the first deal and after a failed one,
-// and while a deal reads its pictures the decks are dealt but the board is not.
-bool TForm1::GameOnBoard() const {
-    return !m_dealReader->Busy() && GameState.PictureOfCard(1) != 0 &&
-           GameState.PairsFound < kCardsPerDeck && ProgressBar2->value() < kClockSteps;
-}
-
-// Every start of the game clock comes here: it runs only while a game is on the board, and
-// never while the player has switched it off.
-void TForm1::StartClock() {
-    if (GameOnBoard() && !GameState.ClockOff)
-        Timer2->start();
 }
 
 void TForm1::SetLabel3Text(const QString& text) {
@@ -555,76 +547,48 @@ void TForm1::SetLabel3Text(const QString& text) {
     Label3->repaint();
 }
 
-// Before the first deal a card turns up all the same, showing nothing, and no turn is ever
-// completed: its picture is 0.
 void TForm1::GroupBoxClick(int card) {
-    // After a failed deal no card turns; while a mismatched pair waits to turn back, no third.
-    if (m_dealFailed || Timer1->isActive() || Image[card]->isVisible())
+    if (!m_flow->TurnUp(card))
         return;
-    Image[card]->show();
     PlaySound(SoundKind::CardTurned);
     PickCard(card);
 }
 
 void TForm1::PickCard(int card) {
-    TGameState& state = GameState;
-    const int picture = state.PictureOfCard(card);
-    if (state.FirstPick == 0) {
-        state.FirstPick = picture;
-        state.FirstPickCard = card;
-    } else {
-        state.SecondPickCard = card;
-        state.SecondPick = picture;
-        if (state.FirstPick == state.SecondPick) {
-            ++state.PairsFound;
-            state.FoundByPlayer[picture] = true;
-            PlaySound(state.PairsFound == kCardsPerDeck ? SoundKind::GameWon
-                                                        : SoundKind::PairFound);
-        } else {
-            PlaySound(SoundKind::NotAPair);
-            Timer1->start();
-        }
-        state.FirstPick = 0;
-        state.SecondPick = 0;
-    }
-    if (state.PairsFound == kCardsPerDeck)
-        EndGame();
+    m_flow->PickCard(card);
 }
 
-// The twelfth pair: the clock stops and the player hears how it went.
+// The twelfth pair: the clock has stopped, and the player hears how it went.
 void TForm1::EndGame() {
-    Timer2->stop();
     BitBtn2->setEnabled(false);
     if (GameState.ClockOff) {
         ShowPlainMessage(tr("Flot! Du har fundet alle billederne."));
-    } else {
-        ShowPlainMessage(tr("Bravo... Tid: %1 ud af 100").arg(ProgressBar2->value()));
-        CheckHighScore();
+        ResetClockDisplay();
+        return;
     }
-    ResetClockDisplay();
+    ShowPlainMessage(tr("Bravo... Tid: %1 ud af 100").arg(m_flow->ClockCount()));
+    m_flow->TakeResult();
+    CheckHighScore();
 }
 
 void TForm1::Timer1Timer() {
-    TellOnBoard(tr("Ikke et par"));
-    for (const int card : {GameState.FirstPickCard, GameState.SecondPickCard}) {
-        if (card >= 1 && card <= kCardCount)
-            Image[card]->hide();
-    }
-    Timer1->stop();
+    m_flow->TurnBack();
 }
 
 void TForm1::Timer2Timer() {
-    StepProgressBar(ProgressBar2);
-    StepProgressBar(ProgressBar3);
-    ShowClockCount();
-    const QString warning = ClockWarningAt(ProgressBar2->value());
-    if (!warning.isEmpty()) {
-        PlaySound(SoundKind::ClockWarning);
-        TellOnBoard(warning);
-    }
-    if (ProgressBar2->value() < kClockSteps)
+    m_flow->ClockStep();
+}
+
+// Each step of the clock: at three quarters and at nine tenths the player hears how far it is.
+void TForm1::TellClockWarning(int count) {
+    const QString warning = ClockWarningAt(count);
+    if (warning.isEmpty())
         return;
-    Timer2->stop();
+    PlaySound(SoundKind::ClockWarning);
+    TellOnBoard(warning);
+}
+
+void TForm1::EndTimeUp() {
     PlaySound(SoundKind::TimeUp);
     ShowPlainMessage(tr("Desværre! Tiden er gået! Du fandt: %1 par").arg(GameState.PairsFound));
     ResetClockDisplay();
@@ -636,27 +600,15 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::ShowAllCards() {
-    GameState.PairsFound = kCardsPerDeck;
-    BitBtn2->setEnabled(false);
-    Timer2->stop();
-    // A turn-back still pending would hide two cards of the finished game again.
-    Timer1->stop();
-    for (int card = 1; card <= kCardCount; ++card)
-        Image[card]->show();
-    RepaintCards();
+    m_flow->ShowAllCards();
 }
 
 // A timed result enters the list when the list is short or some entry has more points.
 void TForm1::CheckHighScore() {
-    TGameState& state = GameState;
-    state.ScorePoints.clear();
     LoadListForResult();
-    const int clockCount = ProgressBar2->value();
-    if (!AdmitsResult(ScoreForm->ListBox1->ShownLines(), clockCount))
-        return;
-    state.ScorePoints = QString::number(clockCount);
-    state.ScoreGrade = QString::number(TrackBar2->value());
-    NavnForm->exec();
+    if (m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines()))
+        NavnForm->exec();
+    ResetClockDisplay();
 }
 
 void TForm1::BitBtn13Click() {

@@ -21,6 +21,7 @@ class CardSlot;
 struct CardFace;
 struct CardPicture;
 class DealReader;
+class GameFlow;
 class SynthSounds;
 class QAbstractButton;
 class QCheckBox;
@@ -96,12 +97,15 @@ public:
     QComboBox* ComboBox2 = nullptr; // the number of pairs on the board
     std::array<QLineEdit*, PlayerChoices::kMostPlayers + 1> Edit{}; // Edit[1]..: the names
     QProgressBar* ProgressBar3 = nullptr;                           // clock bar on the board
-    QTimer* Timer1 = nullptr;                                       // turns a mismatched pair back
-    QTimer* Timer2 = nullptr;                                       // the game clock
-    MediaPlayer* MediaPlayer1 = nullptr;                            // plays the background music
+    QTimer* Timer1 = nullptr;            // turns a mismatched pair back: the flow's
+    QTimer* Timer2 = nullptr;            // the game clock: the flow's
+    MediaPlayer* MediaPlayer1 = nullptr; // plays the background music
 
     // Where the sounds go: the synthesizer, loaded after the first frame; tests put their own.
     void SetSounds(std::unique_ptr<GameSounds> sounds);
+
+    // The game's course, which the board and the clock show.
+    GameFlow& Flow() const;
 
     void NewGame();
     // A deal reads its pictures while the window goes on answering; it ends with DealEnded.
@@ -162,16 +166,13 @@ protected:
 private:
     static constexpr QSize kSmallClientSize{640, 433};
     static constexpr QSize kLargeClientSize{800, 553};
-    static constexpr int kClockSteps = 100;
-    static constexpr int kClockMsPerDifficulty = 10;
-    static constexpr int kTurnBackMsPerSpeed = 20;
     static constexpr int kDefaultSpeed = 50;
     static constexpr int kDefaultDifficulty = 100;
 
     void CreateToolBar();
     void CreateBoard();
     void CreateSettingsPanel();
-    void CreateTimers();
+    void CreateFlow();
     void CreatePlayerChoices();
     void ReadPlayerChoices();
     void ShowPlayerChoices();
@@ -190,6 +191,9 @@ private:
     void ShowMusicStateToTheEar();
 
     void EndGame();
+    void EndTimeUp();
+    void ShowClockBars(int count);
+    void TellClockWarning(int count);
     CardFace CardFaceOf(int card) const;
     void MoveCardFocus(int fromCard, Qt::Key arrow);
     // The card that Tab reaches on the board: the one the player was on last.
@@ -206,8 +210,6 @@ private:
     void RunWhenNotDealing(std::function<void()> input);
     QSize PictureSizeShown() const;
     void ClearBoard();
-    bool GameOnBoard() const;
-    void StartClock();
     void SetLabel3Text(const QString& text);
     void PlaySound(SoundKind kind);
     // Tells a screen reader `news` on the card that has the focus, if one has.
@@ -222,9 +224,9 @@ private:
     GameRandom m_random;
     TrackFailures m_trackFailures;
     QStringList m_pictureNames; // of the series dealt, as a screen reader says them
-    bool m_dealFailed = false;  // the last deal failed: no card turns until one succeeds
     std::unique_ptr<GameSounds> m_sounds;
     SynthSounds* m_synthSounds = nullptr; // m_sounds while it is the synthesizer's
+    GameFlow* m_flow = nullptr;
     DealReader* m_dealReader = nullptr;
     bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
     std::vector<std::function<void()>> m_inputDuringDeal;

@@ -2,6 +2,7 @@
 
 #include "game/vend.h"
 
+#include "game/GameFlow.h"
 #include "game/SpokenWords.h"
 #include "platform/AppLook.h"
 #include "platform/CardSlot.h"
@@ -32,7 +33,7 @@ void TForm1::CreateSettingsPanel() {
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3->setAutoFillBackground(true); // it lies over the board when open
     ProgressBar2 =
-        CreateQuietProgressBar(Panel3, QRect(48, 9, 553, 9), kClockSteps, ClockBarName());
+        CreateQuietProgressBar(Panel3, QRect(48, 9, 553, 9), GameFlow::kClockSteps, ClockBarName());
     StatusBar1 = CreateCounter(Panel3, QPoint(16, 4), ClockCounterName());
     StatusBar1->hide();
 
@@ -126,8 +127,8 @@ void TForm1::BitBtn6Click() {
     SetPanel3Height(kOpenPanelHeight);
     for (QPushButton* button : {BitBtn6, BitBtn1, BitBtn12})
         button->setEnabled(false);
-    GameState.ClockWasRunning = Timer2->isActive();
-    Timer2->stop();
+    GameState.ClockWasRunning = m_flow->ClockRunning();
+    m_flow->StopClock();
     TrackBar1->setFocus(Qt::TabFocusReason);
     RepaintCards();
 }
@@ -152,7 +153,7 @@ void TForm1::BitBtn11Click() {
     // from nothing then. A new deal below puts it on the first card anyway.
     BoardTabStop()->TakeFocus();
     if (state.ClockWasRunning)
-        StartClock();
+        m_flow->StartClock();
     // Other players or another number of pairs make another game.
     if (state.LayoutChanged || state.ChoicesChanged)
         NewGame();
@@ -163,11 +164,11 @@ void TForm1::BitBtn11Click() {
 }
 
 void TForm1::TrackBar1Change() {
-    Timer1->setInterval(TrackBar1->value() * kTurnBackMsPerSpeed);
+    m_flow->SetPictureSpeed(TrackBar1->value());
 }
 
 void TForm1::TrackBar2Change() {
-    Timer2->setInterval(TrackBar2->value() * kClockMsPerDifficulty);
+    m_flow->SetDifficulty(TrackBar2->value());
 }
 
 void TForm1::BitBtn5Click() {
@@ -193,7 +194,7 @@ void TForm1::BitBtn8Click() {
 
 void TForm1::BitBtn9Click() {
     ResetClockDisplay();
-    Timer2->stop();
+    m_flow->StopClock();
 }
 
 void TForm1::RadioButton1Click() {

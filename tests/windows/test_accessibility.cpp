@@ -2,6 +2,7 @@
 
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
+#include "game/GameFlow.h"
 #include "game/SlotLayout.h"
 #include "game/SpokenWords.h"
 #include "game/vend.h"
@@ -185,8 +186,7 @@ void TestAccessibility::musicOffButtonIsNamedAfterItsChangingHint() {
 void TestAccessibility::clockCounterSaysTheTime() {
     m_game->ActivateWithSeries("Dyr");
     Form1->Timer2->stop();
-    Form1->ProgressBar2->setValue(11);
-    Form1->ProgressBar3->setValue(11);
+    Form1->Flow().SetClockCount(11);
     Form1->Timer2Timer();
     QCOMPARE(NameOf(Form1->StatusBar2), QStringLiteral("Tid: 12 af 100"));
     QCOMPARE(NameOf(Form1->StatusBar1), QStringLiteral("Tid: 12 af 100"));
@@ -250,8 +250,7 @@ void TestAccessibility::cardsShownAtTheEndAreNotCalledFound() {
     ClickCard(b);
     if (byTime) {
         m_game->answers.Then(CloseMessage());
-        Form1->ProgressBar2->setValue(99);
-        Form1->ProgressBar3->setValue(99);
+        Form1->Flow().SetClockCount(99);
         Form1->Timer2Timer();
         m_game->WaitUntilSettled();
     } else {

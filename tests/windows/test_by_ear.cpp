@@ -4,6 +4,7 @@
 #include "windows/WindowTestKit.h"
 
 #include "dialogs/Om.h"
+#include "game/GameFlow.h"
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 #include "platform/MessageBoxes.h"
@@ -33,8 +34,7 @@ CardSlot* FocusedSlot() {
 }
 
 void SetClockCount(int count) {
-    Form1->ProgressBar2->setValue(count);
-    Form1->ProgressBar3->setValue(count);
+    Form1->Flow().SetClockCount(count);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "windows/WindowTestKit.h"
 
+#include "game/GameFlow.h"
 #include "game/vend.h"
 #include "platform/GameFolders.h"
 #include "scores/TopListBox.h"
@@ -157,8 +158,7 @@ void TestHighScores::cleanup() {
 }
 
 void TestHighScores::FinishGameAt(int count) {
-    Form1->ProgressBar2->setValue(count);
-    Form1->ProgressBar3->setValue(count);
+    Form1->Flow().SetClockCount(count);
     FindPairs(1, 12);
     m_game->WaitUntilSettled();
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
+#include "game/GameFlow.h"
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 #include "platform/SortedListBox.h"
@@ -445,8 +446,7 @@ void TestMainWindow::largeLayoutLoadsTheLargeFiles() {
 void TestMainWindow::newDealRestartsTheClockCount() {
     GameUnderTest game;
     game.ActivateWithSeries("Dyr");
-    Form1->ProgressBar2->setValue(37);
-    Form1->ProgressBar3->setValue(37);
+    Form1->Flow().SetClockCount(37);
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     WaitForDeal();

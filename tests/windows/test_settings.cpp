@@ -2,6 +2,7 @@
 
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
+#include "game/GameFlow.h"
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 
@@ -141,8 +142,7 @@ void TestSettings::clockOffAndOnAgainRunsFromZero() {
         Form1->BitBtn2->click();
     else if (!runningBefore)
         Form1->Timer2->stop();
-    Form1->ProgressBar2->setValue(30);
-    Form1->ProgressBar3->setValue(30);
+    Form1->Flow().SetClockCount(30);
 
     Form1->BitBtn6->click();
     Form1->BitBtn8->click();
@@ -172,8 +172,7 @@ void TestSettings::clockOffDisablesTheDifficultyAndKeepsDealsUntimed() {
 }
 
 void TestSettings::resetRestartsTheClockFromZero() {
-    Form1->ProgressBar2->setValue(37);
-    Form1->ProgressBar3->setValue(37);
+    Form1->Flow().SetClockCount(37);
     Form1->BitBtn6->click();
     Form1->BitBtn9->click();
     QCOMPARE(Form1->ProgressBar2->value(), 0);
@@ -248,7 +247,7 @@ void TestSettings::aboutBoxWhileOpenLeavesTheClockToThePanel() {
 }
 
 void TestSettings::quitDialogEnterMeansNo() {
-    Form1->ProgressBar2->setValue(12);
+    Form1->Flow().SetClockCount(12);
     m_game->answers.Then([](QWidget* dialog) {
         QCOMPARE(dialog, AfslutForm);
         QVERIFY(!Form1->Timer2->isActive());
@@ -263,7 +262,7 @@ void TestSettings::quitDialogEnterMeansNo() {
 }
 
 void TestSettings::quitDialogEscapeMeansNo() {
-    Form1->ProgressBar2->setValue(12);
+    Form1->Flow().SetClockCount(12);
     Form1->GameState.QuitConfirmed = true;
     m_game->answers.Then([](QWidget* dialog) {
         QCOMPARE(dialog, AfslutForm);

@@ -1,5 +1,6 @@
 #include "windows/WindowTestKit.h"
 
+#include "game/GameFlow.h"
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 
@@ -132,8 +133,7 @@ void TestTurnsAndClock::aFaceUpCardIgnoresClicks() {
 
 void TestTurnsAndClock::twelfthPairWithTheClockOnGivesTheTime() {
     FindPairs(1, 11);
-    Form1->ProgressBar2->setValue(37);
-    Form1->ProgressBar3->setValue(37);
+    Form1->Flow().SetClockCount(37);
     QString message;
     int countAfterAWhile = -1;
     m_game->answers.Then([&](QWidget* box) {
@@ -199,8 +199,7 @@ void TestTurnsAndClock::timeUpAfterSomePairsShowsAllCards_data() {
 void TestTurnsAndClock::timeUpAfterSomePairsShowsAllCards() {
     QFETCH(int, pairs);
     FindPairs(1, pairs);
-    Form1->ProgressBar2->setValue(99);
-    Form1->ProgressBar3->setValue(99);
+    Form1->Flow().SetClockCount(99);
     QString message;
     QString countersDuringMessage;
     m_game->answers.Then([&](QWidget* box) {
@@ -225,8 +224,7 @@ void TestTurnsAndClock::timeUpAfterSomePairsShowsAllCards() {
 }
 
 void TestTurnsAndClock::showAllKeepsTheCountAndDisablesItself() {
-    Form1->ProgressBar2->setValue(42);
-    Form1->ProgressBar3->setValue(42);
+    Form1->Flow().SetClockCount(42);
     QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
     QCOMPARE(FaceUpCount(), 24);
     QCOMPARE(Form1->GameState.PairsFound, 12);
@@ -310,8 +308,7 @@ void TestTurnsAndClock::clockRunsOnlyWithAGame() {
         FindPairs(1, 12);
         break;
     case NoGame::TimeUp:
-        Form1->ProgressBar2->setValue(99);
-        Form1->ProgressBar3->setValue(99);
+        Form1->Flow().SetClockCount(99);
         answers.Then(CloseMessage());
         Form1->Timer2->setInterval(10);
         QTRY_COMPARE(Form1->GameState.PairsFound, 12);
