@@ -174,6 +174,15 @@ private:
     void CreateSettingsPanel();
     void CreateFlow();
     void CreatePlayerChoices();
+    // The slots of the game about to be dealt: the full board, or a gentle one of fewer,
+    // larger cards; the cards out of play are hidden.
+    void PlaceBoardForGame();
+    // How much larger than on the full board the cards of the game are drawn: 1 on it.
+    qreal CardGrowth() const;
+    // In the tool bar: whose turn it is and each player's pairs, in a game of several.
+    void ShowTurns();
+    void TellTurnPassed();
+    QString EndOfGameMessage() const;
     void ReadPlayerChoices();
     void ShowPlayerChoices();
     void SavePlayerChoices();
@@ -227,6 +236,7 @@ private:
     std::unique_ptr<GameSounds> m_sounds;
     SynthSounds* m_synthSounds = nullptr; // m_sounds while it is the synthesizer's
     GameFlow* m_flow = nullptr;
+    int m_boardPairs = kCardsPerDeck; // the pairs the slots stand for
     DealReader* m_dealReader = nullptr;
     bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
     std::vector<std::function<void()>> m_inputDuringDeal;

@@ -3,6 +3,10 @@
 
 #include "game/vend.h"
 
+#include "game/BoardShape.h"
+#include "game/DealReader.h"
+#include "game/GameFlow.h"
+#include "platform/CardSlot.h"
 #include "platform/Controls.h"
 #include "platform/EventGuard.h"
 #include "platform/FileJob.h"
@@ -10,10 +14,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSignalBlocker>
 
 namespace {
 
+// In the tool bar between the new-game button and the separator, where a deal shows its
+// progress: the turns show there between deals.
+constexpr QRect kTurnsPlace{54, 2, 166, 34};
+constexpr QPoint kLabel2DesignedPlace{88, 8};
 constexpr int kRowHeight = 18;
 constexpr int kNameWidth = 98;
 constexpr int kNameGap = 6;
@@ -132,4 +141,103 @@ void TForm1::SavePlayerChoices() {
             result();
             SavePlayerChoices();
         });
+}
+
+bool LargeLayout(const TGameState& state) {
+    return state.PictureOffset == 0;
+}
+
+void TForm1::PlaceBoardForGame() {
+    const int pairs = m_flow->Pairs();
+    if (pairs == kCardsPerDeck && m_boardPairs == kCardsPerDeck)
+        return; // the layouts keep the full board's slots where they belong
+    m_boardPairs = pairs;
+    const bool large = LargeLayout(GameState);
+    for (int card = 1; card <= kCardCount; ++card) {
+        CardSlot* slot = GroupBox[card];
+        if (pairs == kCardsPerDeck) {
+            slot->setGeometry(QRect(large ? LargeSlotPosition(card) : SmallSlotPosition(card),
+                                    large ? kLargeSlotSize : kSmallSlotSize));
+            const int side = large ? kLargeImageSide : kSmallImageSide;
+            Image[card]->resize(side, side);
+        } else {
+            slot->setGeometry(GentleSlotRect(pairs, card, large));
+            const int side = GentleImageSide(pairs, large);
+            Image[card]->resize(side, side);
+        }
+        slot->setVisible(CardInPlay(pairs, card));
+    }
+}
+
+qreal TForm1::CardGrowth() const {
+    const int pairs = m_flow->Pairs();
+    if (pairs == kCardsPerDeck)
+        return 1;
+    const bool large = LargeLayout(GameState);
+    return qreal(GentleImageSide(pairs, large)) / (large ? kLargeImageSide : kSmallImageSide);
+}
+
+namespace {
+
+// "Idas tur", "Jens' tur".
+QString TurnOf(const QString& name) {
+    static const QString sibilants = QStringLiteral("sxzSXZ");
+    return name.isEmpty() || !sibilants.contains(name.back()) ? TForm1::tr("%1s tur").arg(name)
+                                                              : TForm1::tr("%1' tur").arg(name);
+}
+
+} // namespace
+
+// A game of one player shows nothing here, as the tool bar always has; the deal's bar gives its
+// place to the turns while a game of several is on the board.
+void TForm1::ShowTurns() {
+    const Turns& turns = m_flow->PlayerTurns();
+    const bool several = turns.Players() > 1 && !m_dealReader->Busy();
+    ProgressBar1->setVisible(!several);
+    if (!several) {
+        Label2->clear();
+        Label2->move(kLabel2DesignedPlace);
+        return;
+    }
+    QStringList pairs;
+    for (int player = 1; player <= turns.Players(); ++player) {
+        pairs.append(
+            tr("%1: %2").arg(PlayerName(player).toHtmlEscaped()).arg(turns.PairsOf(player)));
+    }
+    Label2->setGeometry(kTurnsPlace);
+    Label2->setTextFormat(Qt::RichText);
+    Label2->setText(QStringLiteral("<b>%1</b><br>%2")
+                        .arg(TurnOf(PlayerName(turns.Current())).toHtmlEscaped(),
+                             pairs.join(QStringLiteral(" &middot; "))));
+    Label2->setAccessibleName(TurnOf(PlayerName(turns.Current())));
+}
+
+// The mismatch has turned back; in a game of several the next player is told it is their turn.
+void TForm1::TellTurnPassed() {
+    const Turns& turns = m_flow->PlayerTurns();
+    if (turns.Players() == 1) {
+        TellOnBoard(tr("Ikke et par"));
+        return;
+    }
+    ShowTurns();
+    PlaySound(SoundKind::NextPlayer);
+    //: Told when a mismatch has turned back and the next player takes over; %1 is "Idas tur".
+    TellOnBoard(tr("Ikke et par. %1").arg(TurnOf(PlayerName(turns.Current()))));
+}
+
+// The end of a game that gives no result: the winner or a tie with each player's pairs, or the
+// pairs of a gentle board, or the untimed full board's congratulation.
+QString TForm1::EndOfGameMessage() const {
+    const Turns& turns = m_flow->PlayerTurns();
+    if (turns.Players() == 1) {
+        if (m_flow->Pairs() != kCardsPerDeck)
+            return tr("Flot! Du fandt alle %1 par.").arg(m_flow->Pairs());
+        return tr("Flot! Du har fundet alle billederne.");
+    }
+    const std::vector<int> leaders = turns.Leaders();
+    QString message =
+        leaders.size() == 1 ? tr("%1 vandt!").arg(PlayerName(leaders.front())) : tr("Uafgjort!");
+    for (int player = 1; player <= turns.Players(); ++player)
+        message += u'\n' + tr("%1: %2 par").arg(PlayerName(player)).arg(turns.PairsOf(player));
+    return message;
 }
