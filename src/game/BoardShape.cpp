@@ -48,6 +48,10 @@ std::vector<int> CardsInPlay(int pairs) {
     return cards;
 }
 
+int GentlePlaceInReadingOrder(int pairs, int card) {
+    return PlaceInGrid(pairs, card) + 1;
+}
+
 bool CardInPlay(int pairs, int card) {
     const int inDeck = card <= kCardsPerDeck ? card : card - kCardsPerDeck;
     return card >= 1 && card <= kCardCount && inDeck <= pairs;

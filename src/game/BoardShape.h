@@ -24,6 +24,9 @@ BoardGrid GentleGrid(int pairs);
 // The cards a game of `pairs` pairs plays, in the order the board shows them, row by row.
 std::vector<int> CardsInPlay(int pairs);
 
+// A card's place on a gentle board counted row by row, as one reads it: 1..2 x pairs.
+int GentlePlaceInReadingOrder(int pairs, int card);
+
 // Whether `card` is one of the cards of a game of `pairs` pairs.
 bool CardInPlay(int pairs, int card);
 

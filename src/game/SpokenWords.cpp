@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kScaleUnit = 100; // slider positions per step of the printed scale
-constexpr int kColumns = 6;
 constexpr int kClockSteps = 100;
 
 // Without trailing zeros, with the decimal mark of the language spoken: 1, 2,5, 0,02 in Danish.
@@ -56,10 +55,10 @@ QString SpokenTopListEntry(const QString& line) {
     return spoken;
 }
 
-QString SpokenCardPlace(int spokenNumber) {
+QString SpokenCardPlace(int spokenNumber, int columns) {
     return QCoreApplication::translate("SpokenWords", "række %1, kolonne %2")
-        .arg((spokenNumber - 1) / kColumns + 1)
-        .arg((spokenNumber - 1) % kColumns + 1);
+        .arg((spokenNumber - 1) / columns + 1)
+        .arg((spokenNumber - 1) % columns + 1);
 }
 
 QString SpokenClock(int count) {

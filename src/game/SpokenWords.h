@@ -16,8 +16,9 @@ QString SpokenPictureSpeed(int position);
 // A line of the high-score list ("0045   0100     Søren") as "45 point, sværhedsgrad 1,
 // Søren"; a line of another shape as it stands.
 QString SpokenTopListEntry(const QString& line);
-// Where a card lies, numbered in reading order 1..24 over six columns: "række 2, kolonne 3".
-QString SpokenCardPlace(int spokenNumber);
+// Where a card lies, numbered in reading order over `columns` columns (six on the full board):
+// "række 2, kolonne 3".
+QString SpokenCardPlace(int spokenNumber, int columns = 6);
 // The clock count as words: "Tid: 45 af 100".
 QString SpokenClock(int count);
 // The clock warning due when the count has just become `count`, or an empty text.

@@ -160,10 +160,12 @@ void TForm1::PlaceBoardForGame() {
                                     large ? kLargeSlotSize : kSmallSlotSize));
             const int side = large ? kLargeImageSide : kSmallImageSide;
             Image[card]->resize(side, side);
+            slot->SetSpokenPlace(SlotInReadingOrder(card), CardSlot::kFullBoardColumns);
         } else {
             slot->setGeometry(GentleSlotRect(pairs, card, large));
             const int side = GentleImageSide(pairs, large);
             Image[card]->resize(side, side);
+            slot->SetSpokenPlace(GentlePlaceInReadingOrder(pairs, card), GentleGrid(pairs).columns);
         }
         slot->setVisible(CardInPlay(pairs, card));
     }
@@ -201,8 +203,9 @@ void TForm1::ShowTurns() {
     }
     QStringList pairs;
     for (int player = 1; player <= turns.Players(); ++player) {
-        pairs.append(
-            tr("%1: %2").arg(PlayerName(player).toHtmlEscaped()).arg(turns.PairsOf(player)));
+        pairs.append(QStringLiteral("%1: %2")
+                         .arg(PlayerName(player).toHtmlEscaped())
+                         .arg(turns.PairsOf(player)));
     }
     Label2->setGeometry(kTurnsPlace);
     Label2->setTextFormat(Qt::RichText);

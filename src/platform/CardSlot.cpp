@@ -118,6 +118,11 @@ void CardSlot::SetPicture(QWidget* picture) {
     m_announcedName = CardName();
 }
 
+void CardSlot::SetSpokenPlace(int spokenNumber, int columns) {
+    m_spokenNumber = spokenNumber;
+    m_columns = columns;
+}
+
 bool CardSlot::FaceUp() const {
     return m_picture && !m_picture->isHidden();
 }
@@ -128,7 +133,7 @@ QString CardSlot::AccessibleName() const {
 
 QString CardSlot::CardName() const {
     const QString card = QString::number(m_spokenNumber);
-    const QString place = SpokenCardPlace(m_spokenNumber);
+    const QString place = SpokenCardPlace(m_spokenNumber, m_columns);
     if (!FaceUp())
         return tr("Kort %1: skjult, %2").arg(card, place);
     const CardFace face = m_face();

@@ -25,6 +25,10 @@ public:
     // `spokenNumber` is the slot's number for the ear; `face` tells what the face-up card shows.
     CardSlot(QWidget* parent, int spokenNumber, std::function<CardFace()> face);
 
+    static constexpr int kFullBoardColumns = 6;
+    // Where the slot lies on a board of `columns` columns, for the ear: a board of fewer pairs
+    // numbers its cards anew.
+    void SetSpokenPlace(int spokenNumber, int columns);
     // `picture` is the card's picture, a child of the slot.
     void SetPicture(QWidget* picture);
     bool FaceUp() const;
@@ -65,6 +69,7 @@ private:
     QString CardName() const;
 
     int m_spokenNumber;
+    int m_columns = kFullBoardColumns;
     std::function<CardFace()> m_face;
     QWidget* m_picture = nullptr;
     bool m_pressed = false;

@@ -90,6 +90,8 @@ class CardsOfAGame : public testing::TestWithParam<PlayCase> {};
 TEST_P(CardsOfAGame, takeTheFirstCardsOfEachDeck) {
     const PlayCase& game = GetParam();
     EXPECT_EQ(CardsInPlay(game.pairs), game.cards);
+    for (std::size_t place = 0; place < game.cards.size(); ++place)
+        EXPECT_EQ(GentlePlaceInReadingOrder(game.pairs, game.cards[place]), int(place) + 1);
     for (int card = 1; card <= kCardCount; ++card) {
         const bool listed = std::count(game.cards.begin(), game.cards.end(), card) == 1;
         EXPECT_EQ(CardInPlay(game.pairs, card), listed) << "card " << card;

@@ -82,6 +82,7 @@ private slots:
     void gentleBoardShowsOnlyItsCardsCentred_data();
     void gentleBoardShowsOnlyItsCardsCentred();
     void arrowsMoveOnTheGentleGrid();
+    void gentleBoardNumbersItsCardsForTheEar();
     void pairKeepsTheTurnAndMismatchPassesIt_data();
     void pairKeepsTheTurnAndMismatchPassesIt();
     void gameOfSeveralIsUntimedAndEndsWithItsWinner_data();
@@ -157,6 +158,15 @@ void TestTogether::arrowsMoveOnTheGentleGrid() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), Form1->GroupBox[15]);
     QCOMPARE(m_game->soundsPlayed, QList<SoundKind>{SoundKind::BoardEdge});
+}
+
+void TestTogether::gentleBoardNumbersItsCardsForTheEar() {
+    DealFromTheSettings(1, 6, false);
+    QCOMPARE(Form1->GroupBox[13]->AccessibleName(),
+             QStringLiteral("Kort 7: skjult, række 2, kolonne 3"));
+    DealFromTheSettings(1, 12, false);
+    QCOMPARE(Form1->GroupBox[13]->AccessibleName(),
+             QStringLiteral("Kort 15: skjult, række 3, kolonne 3"));
 }
 
 void TestTogether::pairKeepsTheTurnAndMismatchPassesIt_data() {
