@@ -34,8 +34,13 @@ QStringList ShuffledEntries() {
 
 void BM_CheckHighScore100k(benchmark::State& state) {
     Form1->Flow().SetClockCount(100);
-    for (auto _ : state)
+    Form1->Flow().TakeResult();
+    for (auto _ : state) {
+        // The list is read on a worker; the check ends in the window's event loop.
         Form1->CheckHighScore();
+        while (Form1->CheckingHighScore())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     state.counters["entries"] = kEntries;
 }
 

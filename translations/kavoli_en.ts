@@ -692,6 +692,22 @@ Wheel, + −: size</translation>
         <source>Færdig med, at skrive dit navn</source>
         <translation>Finished typing your name</translation>
     </message>
+    <message>
+        <source>Venter på listen: en anden kopi af Kavoli gemmer. Op til %1 sekunder.</source>
+        <translation>Waiting for the list: another copy of Kavoli is saving. Up to %1 seconds.</translation>
+    </message>
+    <message>
+        <source>Dit resultat er ikke gemt endnu. Vil du lukke uden at gemme det?</source>
+        <translation>Your result has not been saved yet. Do you want to close without saving it?</translation>
+    </message>
+    <message>
+        <source>Luk uden at gemme</source>
+        <translation>Close without saving</translation>
+    </message>
+    <message>
+        <source>Vent på listen</source>
+        <translation>Wait for the list</translation>
+    </message>
 </context>
 <context>
     <name>TOmForm</name>

@@ -161,7 +161,7 @@ void TForm1::CreateToolBar() {
             if (BlockedByModalWindow(button))
                 return;
             // A click that waited for a deal finds the button as the deal left it.
-            RunWhenNotDealing([this, button, handler] {
+            RunWhenIdle([this, button, handler] {
                 if (button->isEnabled())
                     (this->*handler)();
             });
@@ -200,7 +200,7 @@ void TForm1::CreateBoard() {
         GroupBox[card] = slot;
         Image[card] = image;
         ConnectGuarded(slot, &CardSlot::clicked, this,
-                       [this, card] { RunWhenNotDealing([this, card] { GroupBoxClick(card); }); });
+                       [this, card] { RunWhenIdle([this, card] { GroupBoxClick(card); }); });
         connect(slot, &CardSlot::arrowPressed, this,
                 [this, card](Qt::Key arrow) { MoveCardFocus(card, arrow); });
         connect(slot, &CardSlot::timeAsked, this, [this] { TellTimeLeft(); });
@@ -324,6 +324,12 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A close during the high-score check comes after it: the result is not lost.
+    if (m_checking) {
+        event->ignore();
+        m_heldInput.push_back([this] { close(); });
+        return;
+    }
     m_flow->StopClock();
     event->accept();
 }
@@ -417,9 +423,10 @@ void TForm1::BitBtn12Click() {
 }
 
 void TForm1::NewGame() {
-    // A deal asked for during another comes after it, as a click on "new game" does.
-    if (m_dealing) {
-        m_inputDuringDeal.push_back([this] { NewGame(); });
+    // A deal asked for during another, or during the check of a finished game, comes after it,
+    // as a click on "new game" does.
+    if (InputHeld()) {
+        m_heldInput.push_back([this] { NewGame(); });
         return;
     }
     m_dealing = true;
@@ -430,6 +437,14 @@ bool TForm1::Dealing() const {
     return m_dealing;
 }
 
+bool TForm1::CheckingHighScore() const {
+    return m_checking;
+}
+
+bool TForm1::InputHeld() const {
+    return m_dealing || m_checking;
+}
+
 void TForm1::WhenDealEnds(std::function<void()> next) {
     if (m_dealing)
         m_whenDealEnds.push_back(std::move(next));
@@ -437,13 +452,21 @@ void TForm1::WhenDealEnds(std::function<void()> next) {
         next();
 }
 
-// A click or key during a deal waits for it, as it would if the deal held the window: after a
-// deal that succeeded it is handled in turn; a failed deal's message takes it away.
-void TForm1::RunWhenNotDealing(std::function<void()> input) {
-    if (m_dealing)
-        m_inputDuringDeal.push_back(std::move(input));
+// A click or key during a deal or the high-score check waits for it, as it would if a modal
+// window held the main one: after a deal that succeeded, or the check, it is handled in turn;
+// a failed deal's message takes it away.
+void TForm1::RunWhenIdle(std::function<void()> input) {
+    if (InputHeld())
+        m_heldInput.push_back(std::move(input));
     else
         input();
+}
+
+void TForm1::RunHeldInput() {
+    const auto input = std::exchange(m_heldInput, {});
+    // Input that starts another deal makes the rest wait for that one.
+    for (const auto& event : input)
+        RunGuarded([this, &event] { RunWhenIdle(event); });
 }
 
 // One deal: face down, shuffle, then the pictures are read off the window's thread; the deal
@@ -511,7 +534,7 @@ void TForm1::DealFailed() {
     ShowPlainMessage(
         tr("Fejl ved indlæsning af .BMP filer, fra  kataloget: %1").arg(GameState.SeriesName));
     ShowDealEnded();
-    m_inputDuringDeal.clear();
+    m_heldInput.clear();
     BilledSerieForm->exec();
     if (GameState.SeriesChosen)
         DealCards();
@@ -529,13 +552,10 @@ void TForm1::ShowDealEnded() {
 void TForm1::EndDeal(bool dealt) {
     m_dealing = false;
     const auto next = std::exchange(m_whenDealEnds, {});
-    const auto input = std::exchange(m_inputDuringDeal, {});
     emit DealEnded(dealt);
     for (const auto& step : next)
         RunGuarded(step);
-    // Input that starts another deal makes the rest wait for that one.
-    for (const auto& event : input)
-        RunGuarded([this, &event] { RunWhenNotDealing(event); });
+    RunHeldInput();
 }
 
 // The most of a card's picture that a slot shows: a picture reaching past its slot's edge is
@@ -619,9 +639,20 @@ void TForm1::ShowAllCards() {
     m_flow->ShowAllCards();
 }
 
-// A timed result enters the list when the list is short or some entry has more points.
+// A timed result enters the list when the list is short or some entry has more points. The
+// list is read on a worker; until the check has ended, the board, the tool bar and a close of
+// this window wait. A list that could not be read ends the check: the count stays.
 void TForm1::CheckHighScore() {
-    LoadListForResult();
+    m_checking = true;
+    LoadListForResult(this, [this](bool loaded) {
+        if (loaded)
+            RunGuarded([this] { CheckLoadedList(); });
+        m_checking = false;
+        RunHeldInput();
+    });
+}
+
+void TForm1::CheckLoadedList() {
     if (m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines()))
         NavnForm->exec();
     ResetClockDisplay();

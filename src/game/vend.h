@@ -113,6 +113,9 @@ public:
     // Runs `next` once the deal under way, with any deal after it failed, has ended; at once
     // when no deal is under way.
     void WhenDealEnds(std::function<void()> next);
+    // The high-score check of a finished game is under way: from the closing of the result's
+    // message until the list has been read and the name dialog, if it opened, has closed.
+    bool CheckingHighScore() const;
     void PickCard(int card);
     void ShowAllCards();
     void CheckHighScore();
@@ -215,8 +218,12 @@ private:
     void DealFailed();
     void ShowDealEnded();
     void EndDeal(bool dealt);
-    // Input that reaches the board or the tool bar during a deal is handled after it.
-    void RunWhenNotDealing(std::function<void()> input);
+    // Input that reaches the board or the tool bar during a deal or the high-score check is
+    // handled after it.
+    bool InputHeld() const;
+    void RunWhenIdle(std::function<void()> input);
+    void RunHeldInput();
+    void CheckLoadedList();
     QSize PictureSizeShown() const;
     void ClearBoard();
     void SetLabel3Text(const QString& text);
@@ -238,8 +245,9 @@ private:
     GameFlow* m_flow = nullptr;
     int m_boardPairs = kCardsPerDeck; // the pairs the slots stand for
     DealReader* m_dealReader = nullptr;
-    bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
-    std::vector<std::function<void()>> m_inputDuringDeal;
+    bool m_dealing = false;  // from NewGame until its deal, or the last one after a failure, ends
+    bool m_checking = false; // the high-score check of a finished game is under way
+    std::vector<std::function<void()>> m_heldInput;
     std::vector<std::function<void()>> m_whenDealEnds;
     QString m_choicesPath; // the file that keeps the family's choices for the account
     // What the file holds, or is being written with; a change saves once the last save is done.

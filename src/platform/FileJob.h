@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
@@ -63,18 +62,37 @@ template <class Job, class Then> void StartFileJob(QObject* context, Job job, Th
     watcher->setFuture(QtConcurrent::run(file_job_detail::Caught(std::move(job))));
 }
 
-// Runs `job` on a worker thread and gives its result, or throws what it threw. Meanwhile this
-// thread's events go on, the user's input aside, which waits until the job is done: the windows
-// keep painting and answering, and a click lands after the step it came during, as if that
-// step had taken no time.
-template <class Job> auto WaitForFileJob(Job job) {
-    using Result = std::invoke_result_t<Job&>;
-    using Outcome = file_job_detail::Outcome<Result>;
-    QFutureWatcher<Outcome> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(file_job_detail::Caught(std::move(job))));
-    if (!watcher.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return file_job_detail::Unwrap(watcher.result());
-}
+// A line of file jobs of which only the latest counts, as a window's load or save does: starting
+// a job, or Forget, makes the results of those before it stale, and a stale result is dropped
+// unseen. It belongs to `context` and lives as long as it.
+class LatestFileJob {
+public:
+    explicit LatestFileJob(QObject* context)
+        : m_context(context) {}
+
+    // StartFileJob for the line: `then` gets the result unless it has gone stale meanwhile.
+    template <class Job, class Then> void Start(Job job, Then then) {
+        const int number = ++m_number;
+        m_busy = true;
+        StartFileJob(m_context, std::move(job),
+                     [this, number, then = std::move(then)](auto result) mutable {
+                         if (number != m_number)
+                             return;
+                         m_busy = false;
+                         then(std::move(result));
+                     });
+    }
+
+    void Forget() {
+        ++m_number;
+        m_busy = false;
+    }
+
+    // The latest job has neither come back nor been forgotten.
+    bool Busy() const { return m_busy; }
+
+private:
+    QObject* m_context;
+    int m_number = 0;
+    bool m_busy = false;
+};

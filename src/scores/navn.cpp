@@ -9,15 +9,26 @@
 #include "scores/TopListBox.h"
 #include "scores/score.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// A save that has not come back by then waits for another copy of the game.
+constexpr int kWaitNoteDelayMs = 500;
+
+} // namespace
 
 TNavnForm* NavnForm = nullptr;
 
 TNavnForm::TNavnForm(QWidget* parent)
     : ProgramDialog(parent, Qt::WindowCloseButtonHint,
-                    tr("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"), QSize(487, 62)) {
+                    tr("Du har fået plads hos: De bedste Kavoli'er - Tillykke!"), QSize(487, 62))
+    , m_save(this) {
     NavnForm = this;
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -31,6 +42,18 @@ TNavnForm::TNavnForm(QWidget* parent)
                                tr("Færdig med, at skrive dit navn"));
     Button1->setDefault(true);
     setTabOrder(Edit1, Button1);
+    Label2 = CreateLabel(Panel1, QRect(8, 44, 471, 14),
+                         tr("Venter på listen: en anden kopi af Kavoli gemmer. Op til %1 sekunder.")
+                             .arg(kSaveLockWait.count()));
+    Label2->hide();
+    m_waitNote = new QTimer(this);
+    m_waitNote->setSingleShot(true);
+    m_waitNote->setInterval(kWaitNoteDelayMs);
+    connect(m_waitNote, &QTimer::timeout, this, [this] {
+        Label2->show();
+        QAccessibleEvent shown(Label2, QAccessible::Alert);
+        QAccessible::updateAccessibility(&shown);
+    });
 
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
@@ -57,7 +80,7 @@ void TNavnForm::Edit1Enter() {
 
 void TNavnForm::Button1Click() {
     // A save under way is not started twice.
-    if (m_saving)
+    if (m_save.Busy())
         return;
     TGameState& state = Form1->GameState;
     state.PlayerName = CleanPlayerName(Edit1->text());
@@ -70,25 +93,20 @@ void TNavnForm::SaveEntry() {
     // list shows that. A failed save adds the line nowhere, so pressing again after editing the
     // name still gives one entry for the one result. The save, and its wait for another
     // copy's, run on a worker while the dialog keeps answering.
-    m_saving = true;
     m_stopSave = std::make_shared<std::atomic<bool>>(false);
-    const int save = ++m_saveNumber;
-    StartFileJob(
-        this,
+    m_waitNote->start();
+    m_save.Start(
         [dir = Form1->GameState.Folders.TopListDir, entry = m_entry, stop = m_stopSave,
          shown = ScoreForm->ListBox1->ShownLines()] {
             const QString path = TopListPathIn(dir);
             return std::pair{path, AddTopListEntry(path, entry, shown, kSaveLockWait, stop.get())};
         },
-        [this, save](auto done) {
-            if (save == m_saveNumber)
-                RunGuarded([&] { SaveDone(done()); });
-        });
+        [this](auto done) { RunGuarded([&] { SaveDone(done()); }); });
 }
 
 void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
     const auto& [path, save] = done;
-    m_saving = false;
+    EndWaiting();
     // What the family list cannot take goes to the player's own list.
     if (save.outcome != TopListSaveOutcome::Saved && LeaveFamilyList()) {
         SaveEntry();
@@ -104,13 +122,50 @@ void TNavnForm::SaveDone(const std::pair<QString, TopListSave>& done) {
     accept();
 }
 
+void TNavnForm::EndWaiting() {
+    m_waitNote->stop();
+    Label2->hide();
+    if (m_dropQuestion)
+        m_dropQuestion->done(QMessageBox::Cancel);
+}
+
+void TNavnForm::reject() {
+    if (m_save.Busy())
+        AskBeforeDropping();
+    else
+        ProgramDialog::reject();
+}
+
+// The question is asked once for a save, and its answer comes by a signal: the save goes on
+// meanwhile, and when it comes back first the question goes.
+void TNavnForm::AskBeforeDropping() {
+    if (m_dropQuestion)
+        return;
+    auto* box = new QMessageBox(QMessageBox::Question, kApplicationTitle,
+                                tr("Dit resultat er ikke gemt endnu. Vil du lukke uden at gemme "
+                                   "det?"),
+                                QMessageBox::NoButton, this);
+    QPushButton* drop = box->addButton(tr("Luk uden at gemme"), QMessageBox::DestructiveRole);
+    QPushButton* wait = box->addButton(tr("Vent på listen"), QMessageBox::RejectRole);
+    box->setDefaultButton(wait);
+    box->setEscapeButton(wait);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_dropQuestion = box;
+    connect(box, &QMessageBox::finished, this, [this, box, drop] {
+        m_dropQuestion = nullptr;
+        if (box->clickedButton() == drop && m_save.Busy())
+            ProgramDialog::reject();
+    });
+    box->open();
+}
+
 void TNavnForm::hideEvent(QHideEvent* event) {
     // Closed by its close box during a save: the save stops before its next try, and its
     // result is not shown.
-    if (m_saving) {
+    if (m_save.Busy()) {
         *m_stopSave = true;
-        ++m_saveNumber;
-        m_saving = false;
+        m_save.Forget();
+        EndWaiting();
     }
     ProgramDialog::hideEvent(event);
 }

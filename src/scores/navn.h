@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileJob.h"
 #include "platform/ProgramDialog.h"
 
 #include "scores/TopList.h"
@@ -11,7 +12,9 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
+class QTimer;
 
 // The name entry for a result that enters the high-score list: writes the entry to Top.lst
 // and shows the list.
@@ -25,12 +28,16 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr; // "Færdig"
+    QLabel* Label2 = nullptr;       // what a save waits for, while it waits
 
     void Edit1Enter();
     void Button1Click();
 
     // A save of "Færdig" is under way.
-    bool Saving() const { return m_saving; }
+    bool Saving() const { return m_save.Busy(); }
+
+    // Escape and the close box: while a save is under way, the player is asked first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,12 +48,16 @@ private:
     void SaveEntry();
     // The save's path and result, back on the window's thread.
     void SaveDone(const std::pair<QString, TopListSave>& done);
+    void AskBeforeDropping();
+    // The save has come back: the note and the question go.
+    void EndWaiting();
 
     bool m_shownBefore = false;
     QString m_entry;                               // the line being saved
-    bool m_saving = false;                         // a save is under way
-    int m_saveNumber = 0;                          // which save's result the dialog waits for
+    LatestFileJob m_save;                          // the save of the last "Færdig"
     std::shared_ptr<std::atomic<bool>> m_stopSave; // set to stop the save under way
+    QTimer* m_waitNote = nullptr;                  // shows Label2 when a save is slow to come back
+    QMessageBox* m_dropQuestion = nullptr;         // while it is open
 };
 
 extern TNavnForm* NavnForm;

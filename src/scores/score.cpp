@@ -39,7 +39,8 @@ auto ReadListJob(const QString& dir) {
 } // namespace
 
 TScoreForm::TScoreForm(QWidget* parent)
-    : ProgramDialog(parent, Qt::WindowCloseButtonHint, tr("De bedste Kavoli'er"), QSize(318, 199)) {
+    : ProgramDialog(parent, Qt::WindowCloseButtonHint, tr("De bedste Kavoli'er"), QSize(318, 199))
+    , m_load(this) {
     ScoreForm = this;
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -76,10 +77,7 @@ void TScoreForm::FormActivate() {
     // Emptied first, so a file that cannot be read leaves an empty list; the file is read on a
     // worker, and the list filled when it comes back, unless the window was closed meanwhile.
     ListBox1->Empty();
-    const int load = ++m_loadNumber;
-    StartFileJob(this, ReadListJob(Form1->GameState.Folders.TopListDir), [this, load](auto lines) {
-        if (load != m_loadNumber)
-            return;
+    m_load.Start(ReadListJob(Form1->GameState.Folders.TopListDir), [this](auto lines) {
         RunGuarded([&] {
             try {
                 ListBox1->LoadInOrder(lines());
@@ -101,7 +99,7 @@ void TScoreForm::done(int result) {
 }
 
 void TScoreForm::FormClose() {
-    ++m_loadNumber;
+    m_load.Forget();
     ListBox1->Empty();
 }
 
@@ -119,13 +117,6 @@ QString TopListPathIn(const QString& dir) {
     return dir + FindEntryIgnoringAsciiCase(dir, name, EntryKind::File);
 }
 
-void LoadScoreList() {
-    // Emptied first, so a file that cannot be read leaves an empty list.
-    ScoreForm->ListBox1->Empty();
-    ScoreForm->ListBox1->LoadInOrder(
-        WaitForFileJob(ReadListJob(Form1->GameState.Folders.TopListDir)));
-}
-
 bool LeaveFamilyList() {
     GameFolders& folders = Form1->GameState.Folders;
     if (folders.FallbackTopListDir.isEmpty())
@@ -136,14 +127,28 @@ bool LeaveFamilyList() {
     return true;
 }
 
-void LoadListForResult() {
-    try {
-        LoadScoreList();
-    } catch (const FileOpenError&) {
-        if (!LeaveFamilyList())
-            throw;
-        LoadScoreList();
-    }
+void LoadListForResult(QObject* context, std::function<void(bool loaded)> then) {
+    // Emptied first, so a file that cannot be read leaves an empty list.
+    ScoreForm->ListBox1->Empty();
+    StartFileJob(context, ReadListJob(Form1->GameState.Folders.TopListDir),
+                 [context, then = std::move(then)](auto lines) {
+                     bool loaded = false;
+                     bool familyListLeft = false;
+                     RunGuarded([&] {
+                         try {
+                             ScoreForm->ListBox1->LoadInOrder(lines());
+                             loaded = true;
+                         } catch (const FileOpenError&) {
+                             if (!LeaveFamilyList())
+                                 throw;
+                             familyListLeft = true;
+                         }
+                     });
+                     if (familyListLeft)
+                         LoadListForResult(context, then);
+                     else
+                         then(loaded);
+                 });
 }
 
 QString TakeOwnListNotice() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/FileJob.h"
 #include "platform/ProgramDialog.h"
+
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -31,7 +34,7 @@ protected:
 
 private:
     bool m_loadFailed = false; // this showing's load failed and was reported
-    int m_loadNumber = 0;      // which load's lines the list waits for
+    LatestFileJob m_load;      // the list's read for this showing
 };
 
 extern TScoreForm* ScoreForm;
@@ -42,17 +45,16 @@ extern TScoreForm* ScoreForm;
 QString TopListPath();
 QString TopListPathIn(const QString& dir);
 
-// Empties the list and fills it from the high-score file, if there is one. Throws FileOpenError
-// when the file is there but cannot be read, and the list stays empty.
-void LoadScoreList();
-
 // Leaves the family list, which cannot take a result, for the player's own, for the rest of the
 // run, so that the list window shows the list the result went into. False where there is no
 // other list to go to.
 bool LeaveFamilyList();
 
-// LoadScoreList for a finished game: where the family list cannot be read, the player's own.
-void LoadListForResult();
+// For a finished game: empties the list and fills it from the high-score file, if there is one,
+// read on a worker; where the family list cannot be read, from the player's own. Then calls
+// `then` on the thread of `context`, unless `context` is gone: `loaded` is false when the file
+// could not be read, which the default error box has reported, and the list is empty.
+void LoadListForResult(QObject* context, std::function<void(bool loaded)> then);
 
 // Once a result is saved: what tells the player that it went to their own list, and where,
 // because the family list could not take it; empty when it went where it should.

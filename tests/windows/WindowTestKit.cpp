@@ -167,7 +167,8 @@ void GameUnderTest::ActivateWithSeries(const QString& seriesFolder) {
 }
 
 void GameUnderTest::WaitUntilSettled() {
-    QTRY_VERIFY(answers.AllGiven() && !QApplication::activeModalWidget() && !Form1->Dealing());
+    QTRY_VERIFY(answers.AllGiven() && !QApplication::activeModalWidget() && !Form1->Dealing() &&
+                !Form1->CheckingHighScore());
 }
 
 void WaitForDeal() {

@@ -77,7 +77,8 @@ struct GameUnderTest {
     // Writes the series `folder`, chooses it when the first activation opens the chooser, and
     // waits until its board is dealt.
     void ActivateWithSeries(const QString& folder);
-    // Waits until every answer is given, no modal window is open and no deal is under way.
+    // Waits until every answer is given, no modal window is open and neither a deal nor the
+    // high-score check is under way.
     void WaitUntilSettled();
 
     TestProgramFolder folder;

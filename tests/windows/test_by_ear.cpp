@@ -8,6 +8,7 @@
 #include "game/vend.h"
 #include "platform/CardSlot.h"
 #include "platform/MessageBoxes.h"
+#include "scores/TopList.h"
 #include "scores/TopListBox.h"
 #include "scores/score.h"
 
@@ -209,7 +210,7 @@ void TestByEar::slidersSpeakTheirMeaningAsTheyMove() {
 void TestByEar::listEntriesAreHeardAsWords() {
     m_game->folder.AddFile("Top.lst", "0045   0100     S\xf8ren\r\n0060   0250     \r\n");
     m_game->Create();
-    LoadScoreList();
+    ScoreForm->ListBox1->LoadInOrder(LoadTopList(m_game->folder.Dir() + "Top.lst"));
     TopListBox* list = ScoreForm->ListBox1;
     QCOMPARE(list->Lines().value(0), QStringLiteral("0045   0100     Søren"));
     QAccessibleInterface* listAccessible = QAccessible::queryAccessibleInterface(list);

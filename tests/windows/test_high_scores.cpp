@@ -7,14 +7,20 @@
 #include "scores/navn.h"
 #include "scores/score.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -106,6 +112,37 @@ private:
     bool m_held = false;
 };
 
+// Holds the workers that file jobs run on: a job started meanwhile waits until it is let go,
+// as a read of a slow list would.
+class FileJobHold {
+public:
+    FileJobHold()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount()) {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->start([this] { m_letGo.acquire(); });
+    }
+    ~FileJobHold() {
+        LetGo();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+    void LetGo() {
+        if (!m_letGoDone)
+            m_letGo.release();
+        m_letGoDone = true;
+    }
+
+private:
+    int m_threads;
+    QSemaphore m_letGo;
+    bool m_letGoDone = false;
+};
+
+// What a screen reader does to a button: its accessible "press" action.
+void PressAsScreenReader(QWidget* button) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
 ModalAnswers::Answer CloseNameDialog() {
     return [](QWidget* modal) {
         QCOMPARE(modal, NavnForm);
@@ -138,6 +175,9 @@ private slots:
     void openListReloadsOnEachActivationAndAfterAFailureOnceHidden();
     void unusableFamilyListSendsTheResultToTheOwnListWithAWord_data();
     void unusableFamilyListSendsTheResultToTheOwnListWithAWord();
+    void inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept();
+    void aWaitingSaveSaysSoAndAClosingAsksFirst_data();
+    void aWaitingSaveSaysSoAndAClosingAsksFirst();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -376,7 +416,7 @@ void TestHighScores::failedSaveThenEditedNameGivesOneEntry() {
     FinishGameAt(20);
     QCOMPARE(TopListBytes(m_game->folder), QByteArray("0020   0100     Bodil\r\n"));
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bodil"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bodil"});
 }
 
 void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
@@ -392,7 +432,7 @@ void TestHighScores::saveKeepsTheEntryAnotherCopyAddedMeanwhile() {
                             "0060   0100     B"};
     QCOMPARE(TopListBytes(m_game->folder), lines.join("\r\n").toLatin1() + "\r\n");
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), lines);
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), lines);
 }
 
 // While another copy of the program holds the writers' lock, "Færdig" returns at once and the
@@ -527,9 +567,115 @@ void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord() {
                                     "gemt i din egen liste: %2Top.lst")
                          .arg(familyDir, ownDir));
     QTRY_VERIFY(ScoreForm->isVisible());
-    QCOMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
+    QTRY_COMPARE(ScoreForm->ListBox1->Lines(), QStringList{"0020   0100     Bo"});
     QCOMPARE(folders.TopListDir, ownDir);
     ScoreForm->close();
+}
+
+// While the check of a finished game reads the list, every button of the tool bar pressed, by a
+// click or by a screen reader, and a close of the main window wait for it: the name dialog comes
+// over the finished game, the result is saved exactly, and what waited comes after.
+void TestHighScores::inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept() {
+    QPushButton* const toolBar[] = {Form1->BitBtn1, Form1->BitBtn2,  Form1->BitBtn14,
+                                    Form1->BitBtn6, Form1->BitBtn12, Form1->BitBtn13,
+                                    Form1->BitBtn3, Form1->BitBtn4};
+    FileJobHold hold;
+    m_game->answers.Then(CloseMessage());
+    Form1->Flow().SetClockCount(37);
+    FindPairs(1, 12);
+    QVERIFY(Form1->CheckingHighScore());
+    for (QPushButton* button : toolBar) {
+        PressAsScreenReader(button);
+        button->click();
+    }
+    // A screen reader's press clicks after a short delay.
+    QTest::qWait(300);
+    Form1->close();
+    QVERIFY2(Form1->isVisible(), "the close waits for the check");
+
+    QString underTheDialog;
+    m_game->answers.Then([&](QWidget* dialog) {
+        underTheDialog = QStringLiteral("%1 pairs, count %2, clock %3, dealing %4")
+                             .arg(Form1->GameState.PairsFound)
+                             .arg(Form1->ProgressBar2->value())
+                             .arg(Form1->Timer2->isActive() ? "running" : "stopped")
+                             .arg(Form1->Dealing() ? "yes" : "no");
+        EnterName("Bo")(dialog);
+    });
+    QStringList cameAfter;
+    for (int shown = 0; shown < 8; ++shown)
+        m_game->answers.Then([&](QWidget* modal) {
+            cameAfter << modal->windowTitle();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+    hold.LetGo();
+    m_game->WaitUntilSettled();
+    // After the new game's deal, each click in turn, then each press: the music, which finds
+    // no tracks here, says so; the list, the About box and the quit confirmation open. The
+    // settings panel, open by then, keeps the chooser and the new game off.
+    const QStringList eachTime{"Kavoli v1.0", "De bedste Kavoli'er", "Kavoli Version 1.0",
+                               "Afslut"};
+    QCOMPARE(cameAfter, eachTime + eachTime);
+
+    QCOMPARE(underTheDialog, QStringLiteral("12 pairs, count 37, clock stopped, dealing no"));
+    QCOMPARE(TopListBytes(m_game->folder), QByteArray("0037   0100     Bo\r\n"));
+    QTRY_VERIFY2(!Form1->isVisible(), "the close came after the check");
+}
+
+void TestHighScores::aWaitingSaveSaysSoAndAClosingAsksFirst_data() {
+    QTest::addColumn<QString>("closeBy");
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("Escape, then wait") << "Escape" << false;
+    QTest::newRow("Escape, then close without saving") << "Escape" << true;
+    QTest::newRow("close box, then wait") << "close box" << false;
+    QTest::newRow("close box, then close without saving") << "close box" << true;
+}
+
+// While another copy holds the list, the name dialog says what it waits for; Escape or its
+// close box then asks before the result is dropped, and waiting on saves it once the list is
+// free.
+void TestHighScores::aWaitingSaveSaysSoAndAClosingAsksFirst() {
+    QFETCH(QString, closeBy);
+    QFETCH(bool, drop);
+    LockHolder holder(m_game->folder.Dir() + ".Top.lst.lock");
+    QVERIFY(holder.Held());
+    QString note;
+    QString question;
+    bool openAfterTheAnswer = false;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        QVERIFY(!NavnForm->Label2->isVisible());
+        EnterName("Bo", false)(dialog);
+        QTRY_VERIFY(NavnForm->Label2->isVisible());
+        note = NavnForm->Label2->text();
+        m_game->answers.Then([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            question = box->text();
+            const QString answer = drop ? "Luk uden at gemme" : "Vent på listen";
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+        if (closeBy == "Escape")
+            QTest::keyClick(NavnForm->Edit1, Qt::Key_Escape);
+        else
+            dialog->windowHandle()->close();
+        QTRY_VERIFY(m_game->answers.AllGiven());
+        QTest::qWait(50);
+        openAfterTheAnswer = dialog->isVisible();
+        holder.LetGo();
+        QTRY_VERIFY(!dialog->isVisible());
+    });
+    FinishGameAt(20);
+    QCOMPARE(note, QStringLiteral("Venter på listen: en anden kopi af Kavoli gemmer. Op til 10 "
+                                  "sekunder."));
+    QCOMPARE(question,
+             QStringLiteral("Dit resultat er ikke gemt endnu. Vil du lukke uden at gemme det?"));
+    QCOMPARE(openAfterTheAnswer, !drop);
+    QTRY_COMPARE(ScoreForm->isVisible(), !drop);
+    QTest::qWait(100);
+    QCOMPARE(TopListBytes(m_game->folder),
+             drop ? QByteArray() : QByteArray("0020   0100     Bo\r\n"));
 }
 
 QTEST_MAIN(TestHighScores)
