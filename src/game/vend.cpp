@@ -106,7 +106,9 @@ void TForm1::TellOnBoard(const QString& news) {
 }
 
 void TForm1::TellTimeLeft() {
-    TellOnBoard(GameState.ClockOff ? tr("Tiden er slået fra") : SpokenClock(m_flow->ClockCount()));
+    // A game of several players is untimed, as one with the clock switched off.
+    TellOnBoard(GameState.ClockOff || !m_flow->Timed() ? tr("Tiden er slået fra")
+                                                       : SpokenClock(m_flow->ClockCount()));
 }
 
 void TForm1::CreateToolBar() {

@@ -84,6 +84,7 @@ void TForm1::ComboBox2Change() {
 // A name takes effect at once; it starts no new game.
 void TForm1::EditChange(int player) {
     GameState.Choices.Names.at(player - 1) = KeptName(Edit[player]->text());
+    ShowTurns();
 }
 
 QString TForm1::PlayerName(int player) const {
