@@ -12,6 +12,8 @@ shots=$PWD/e2e_gentle_game
 
 # shellcheck source=private_display.sh
 source "$(dirname "$0")/private_display.sh"
+# shellcheck source=play_game.sh
+source "$(dirname "$0")/play_game.sh"
 
 for tool in Xvfb xauth mcookie xdotool xwininfo import convert openbox; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
@@ -43,23 +45,17 @@ mx=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ { print $NF }')
 my=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ { print $NF }')
 
 # The 6-pair board of the 640x480 layout: four columns and three rows of 116x120 slots, 123 and
-# 122 pixels apart, the first at 77,49; each picture 110x110 at 3,8 in its slot. Places 0..11
-# run row by row.
-face_of_places() {  # face_of_places FILE PLACE...: a signature per place, "down" when flat
-  local file=$1 place args=()
-  shift
-  for place in "$@"; do
-    args+=('(' -clone 0 -crop "100x100+$((mx + 77 + place % 4 * 123 + 8))+$((my + 49 + place / 4 * 122 + 13))" +repage ')')
-  done
-  convert "$file" "${args[@]}" -delete 0 \
-    -format '%[fx:standard_deviation < 0.005 ? 0 : 1] %#\n' info: |
-    awk '{ print ($1 == 0 ? "down" : $2) }'
+# 122 pixels apart, the first at 77,49. Its cards are counted 1..12 row by row; the inner part
+# of each picture is looked at, so that the focus frame counts for nothing.
+picture_area() {
+  local place=$(($1 - 1))
+  echo "100x100+$((mx + 77 + place % 4 * 123 + 8))+$((my + 49 + place / 4 * 122 + 13))"
 }
 
 # The focus is on the top-left card after the deal; arrow keys move it on the 4x3 grid.
 at=0
-turn() {  # turn PLACE: moves the focus there by arrow keys and turns the card with Space
-  local to=$1 keys=()
+turn() {  # turn CARD: moves the focus there by arrow keys and turns the card with Space
+  local to=$(($1 - 1)) keys=()
   while ((at % 4 < to % 4)); do keys+=(Right); at=$((at + 1)); done
   while ((at % 4 > to % 4)); do keys+=(Left); at=$((at - 1)); done
   while ((at / 4 < to / 4)); do keys+=(Down); at=$((at + 4)); done
@@ -67,63 +63,40 @@ turn() {  # turn PLACE: moves the focus there by arrow keys and turns the card w
   xdotool key --delay 30 "${keys[@]}" space
 }
 
-wait_places() {  # wait_places up|down A B: sets face_a, face_b
-  local deadline faces
-  deadline=$(later $((10 * slow)))
-  while true; do
-    kill -0 "$game_pid" 2>/dev/null || program_ended "while places $2 and $3 turned"
-    import -window root "$work/play.png"
-    mapfile -t faces < <(face_of_places "$work/play.png" "$2" "$3")
-    face_a=${faces[0]} face_b=${faces[1]}
-    if [[ $1 == down ]]; then
-      [[ $face_a == down && $face_b == down ]] && return 0
-    else
-      [[ $face_a != down && $face_b != down ]] && return 0
-    fi
-    before "$deadline" || { cp "$work/play.png" "$shots/places-$2-$3.png"; fail "places $2 and $3 do not turn $1"; }
-    sleep 0.1
-  done
-}
-
 import -window root "$shots/board.png"
-mapfile -t faces < <(face_of_places "$shots/board.png" {0..11})
+mapfile -t faces < <(card_faces "$shots/board.png" {1..12})
 [[ $(printf '%s\n' "${faces[@]}" | grep -c '^down$') -eq 12 ]] ||
   fail "the board is not twelve face-down cards in the gentle grid: see $shots/board.png"
 
 declare -a face=() found=()
-for ((a = 0; a < 12; a += 2)); do
+for ((a = 1; a <= 12; a += 2)); do
   b=$((a + 1))
   turn "$a"
   turn "$b"
-  wait_places up "$a" "$b"
+  wait_cards up "$a" "$b"
   face[a]=$face_a face[b]=$face_b
   if [[ $face_a == "$face_b" ]]; then
     found[a]=1 found[b]=1
   else
-    wait_places down "$a" "$b"
+    wait_cards down "$a" "$b"
   fi
 done
 [[ $(printf '%s' "${found[@]}" | wc -c) -lt 12 ]] || fail "every peek was a pair"
-for ((a = 0; a < 12; a++)); do
+for ((a = 1; a <= 12; a++)); do
   [[ -n ${found[a]:-} ]] && continue
-  for ((b = a + 1; b < 12; b++)); do
+  for ((b = a + 1; b <= 12; b++)); do
     if [[ -z ${found[b]:-} && ${face[b]} == "${face[a]}" ]]; then
       turn "$a"
       turn "$b"
       found[a]=1 found[b]=1
-      [[ $(printf '%s' "${found[@]}" | wc -c) -eq 12 ]] || wait_places up "$a" "$b"
+      [[ $(printf '%s' "${found[@]}" | wc -c) -eq 12 ]] || wait_cards up "$a" "$b"
       break
     fi
   done
-  [[ -n ${found[a]:-} ]] || fail "no partner seen for place $a"
+  [[ -n ${found[a]:-} ]] || fail "no partner seen for card $a"
 done
 
-deadline=$(later $((10 * slow)))
-until box=$(visible_window 'Kavoli v1.0') && [[ -n $box ]]; do
-  kill -0 "$game_pid" 2>/dev/null || program_ended "before the end's message"
-  before "$deadline" || fail "no message after the last pair"
-  sleep 0.05
-done
+box=$(wait_window 'Kavoli v1.0')
 import -window root "$shots/end.png"
 echo "screenshot: $shots/end.png"
 xdotool windowfocus "$box" key Return

@@ -85,6 +85,7 @@ private slots:
     void gentleBoardNumbersItsCardsForTheEar();
     void pairKeepsTheTurnAndMismatchPassesIt_data();
     void pairKeepsTheTurnAndMismatchPassesIt();
+    void screenReaderHearsWhoseTurnItIs();
     void gameOfSeveralIsUntimedAndEndsWithItsWinner_data();
     void gameOfSeveralIsUntimedAndEndsWithItsWinner();
     void gentleGameEndsWithItsOwnMessageAndNoEntry_data();
@@ -198,6 +199,22 @@ void TestTogether::pairKeepsTheTurnAndMismatchPassesIt() {
             Form1->Label2->text().contains("Jens' tur"));
     Mismatch();
     QCOMPARE(Form1->Flow().PlayerTurns().Current(), 1);
+}
+
+// On the card with the focus, once the mismatch has turned back; one player hears only that.
+void TestTogether::screenReaderHearsWhoseTurnItIs() {
+    DealFromTheSettings(2, 6, false, {"Ida"});
+    Form1->activateWindow();
+    QTRY_VERIFY(Form1->isActiveWindow());
+    Form1->GroupBox[1]->setFocus();
+    Mismatch();
+    QVERIFY2(Form1->GroupBox[1]->AccessibleName().startsWith("Ikke et par. Spiller 2s tur. Kort 1"),
+             qPrintable(Form1->GroupBox[1]->AccessibleName()));
+    Form1->GroupBox[1]->setFocus();
+    Mismatch();
+    QVERIFY(Form1->GroupBox[1]->AccessibleName().startsWith("Ikke et par. Idas tur. Kort 1"));
+    QTest::keyClick(Form1->GroupBox[1], Qt::Key_T);
+    QVERIFY(Form1->GroupBox[1]->AccessibleName().startsWith("Tiden er slået fra"));
 }
 
 void TestTogether::gameOfSeveralIsUntimedAndEndsWithItsWinner_data() {
