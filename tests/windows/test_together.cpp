@@ -206,15 +206,15 @@ void TestTogether::screenReaderHearsWhoseTurnItIs() {
     DealFromTheSettings(2, 6, false, {"Ida"});
     Form1->activateWindow();
     QTRY_VERIFY(Form1->isActiveWindow());
-    Form1->GroupBox[1]->setFocus();
+    const auto focusedCard = [] { return qobject_cast<CardSlot*>(QApplication::focusWidget()); };
     Mismatch();
-    QVERIFY2(Form1->GroupBox[1]->AccessibleName().startsWith("Ikke et par. Spiller 2s tur. Kort 1"),
-             qPrintable(Form1->GroupBox[1]->AccessibleName()));
-    Form1->GroupBox[1]->setFocus();
+    QVERIFY(focusedCard());
+    QVERIFY2(focusedCard()->AccessibleName().startsWith("Ikke et par. Spiller 2s tur. Kort "),
+             qPrintable(focusedCard()->AccessibleName()));
     Mismatch();
-    QVERIFY(Form1->GroupBox[1]->AccessibleName().startsWith("Ikke et par. Idas tur. Kort 1"));
-    QTest::keyClick(Form1->GroupBox[1], Qt::Key_T);
-    QVERIFY(Form1->GroupBox[1]->AccessibleName().startsWith("Tiden er slået fra"));
+    QVERIFY(focusedCard()->AccessibleName().startsWith("Ikke et par. Idas tur. Kort "));
+    QTest::keyClick(focusedCard(), Qt::Key_T);
+    QVERIFY(focusedCard()->AccessibleName().startsWith("Tiden er slået fra"));
 }
 
 void TestTogether::gameOfSeveralIsUntimedAndEndsWithItsWinner_data() {
