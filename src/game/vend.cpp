@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -163,7 +164,7 @@ void TForm1::CreateToolBar() {
             if (BlockedByModalWindow(button))
                 return;
             // A click that waited for a deal finds the button as the deal left it.
-            RunWhenIdle([this, button, handler] {
+            m_inputHold.RunWhenFree([this, button, handler] {
                 if (button->isEnabled())
                     (this->*handler)();
             });
@@ -201,8 +202,9 @@ void TForm1::CreateBoard() {
         slot->SetPicture(image);
         GroupBox[card] = slot;
         Image[card] = image;
-        ConnectGuarded(slot, &CardSlot::clicked, this,
-                       [this, card] { RunWhenIdle([this, card] { GroupBoxClick(card); }); });
+        ConnectGuarded(slot, &CardSlot::clicked, this, [this, card] {
+            m_inputHold.RunWhenFree([this, card] { GroupBoxClick(card); });
+        });
         connect(slot, &CardSlot::arrowPressed, this,
                 [this, card](Qt::Key arrow) { MoveCardFocus(card, arrow); });
         connect(slot, &CardSlot::timeAsked, this, [this] { TellTimeLeft(); });
@@ -329,7 +331,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A close during the high-score check comes after it: the result is not lost.
     if (m_checking) {
         event->ignore();
-        m_heldInput.push_back([this] { close(); });
+        m_inputHold.RunWhenFree([this] { close(); });
         return;
     }
     m_flow->StopClock();
@@ -364,10 +366,10 @@ void TForm1::ShowClockBars(int count) {
 }
 
 void TForm1::ShowClockCount() {
-    StatusBar1->setText(QString::number(m_flow->ClockCount()));
-    StatusBar1->repaint();
-    StatusBar2->setText(QString::number(m_flow->ClockCount()));
-    StatusBar2->repaint();
+    for (QLabel* counter : {StatusBar1, StatusBar2}) {
+        counter->setText(QString::number(m_flow->ClockCount()));
+        counter->repaint();
+    }
 }
 
 void TForm1::ResetClockDisplay() {
@@ -427,12 +429,10 @@ void TForm1::BitBtn12Click() {
 void TForm1::NewGame() {
     // A deal asked for during another, or during the check of a finished game, comes after it,
     // as a click on "new game" does.
-    if (InputHeld()) {
-        m_heldInput.push_back([this] { NewGame(); });
-        return;
-    }
-    m_dealing = true;
-    DealCards();
+    m_inputHold.RunWhenFree([this] {
+        m_dealing = true;
+        DealCards();
+    });
 }
 
 bool TForm1::Dealing() const {
@@ -443,32 +443,11 @@ bool TForm1::CheckingHighScore() const {
     return m_checking;
 }
 
-bool TForm1::InputHeld() const {
-    return m_dealing || m_checking;
-}
-
 void TForm1::WhenDealEnds(std::function<void()> next) {
     if (m_dealing)
         m_whenDealEnds.push_back(std::move(next));
     else
         next();
-}
-
-// A click or key during a deal or the high-score check waits for it, as it would if a modal
-// window held the main one: after a deal that succeeded, or the check, it is handled in turn;
-// a failed deal's message takes it away.
-void TForm1::RunWhenIdle(std::function<void()> input) {
-    if (InputHeld())
-        m_heldInput.push_back(std::move(input));
-    else
-        input();
-}
-
-void TForm1::RunHeldInput() {
-    const auto input = std::exchange(m_heldInput, {});
-    // Input that starts another deal makes the rest wait for that one.
-    for (const auto& event : input)
-        RunGuarded([this, &event] { RunWhenIdle(event); });
 }
 
 // One deal: face down, shuffle, then the pictures are read off the window's thread; the deal
@@ -536,7 +515,8 @@ void TForm1::DealFailed() {
     ShowPlainMessage(
         tr("Fejl ved indlæsning af .BMP filer, fra  kataloget: %1").arg(GameState.SeriesName));
     ShowDealEnded();
-    m_heldInput.clear();
+    // A failed deal's message takes away what waited for it.
+    m_inputHold.Drop();
     BilledSerieForm->exec();
     if (GameState.SeriesChosen)
         DealCards();
@@ -557,7 +537,7 @@ void TForm1::EndDeal(bool dealt) {
     emit DealEnded(dealt);
     for (const auto& step : next)
         RunGuarded(step);
-    RunHeldInput();
+    m_inputHold.RunHeld(RunGuarded);
 }
 
 // The most of a card's picture that a slot shows: a picture reaching past its slot's edge is
@@ -642,22 +622,39 @@ void TForm1::ShowAllCards() {
 }
 
 // A timed result enters the list when the list is short or some entry has more points. The
-// list is read on a worker; until the check has ended, the board, the tool bar and a close of
-// this window wait. A list that could not be read ends the check: the count stays.
+// list is read on a worker, and the check goes on when it comes back; until the check has
+// ended, the board, the tool bar and a close of this window wait. A list that could not be
+// read, or an entry that is no number, ends the check there: the count stays.
 void TForm1::CheckHighScore() {
     m_checking = true;
     LoadListForResult(this, [this](bool loaded) {
+        bool checked = false;
+        bool admitted = false;
         if (loaded)
-            RunGuarded([this] { CheckLoadedList(); });
-        m_checking = false;
-        RunHeldInput();
+            RunGuarded([&] {
+                admitted = m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines());
+                checked = true;
+            });
+        if (admitted)
+            ShowNameDialog();
+        else
+            EndCheck(checked);
     });
 }
 
-void TForm1::CheckLoadedList() {
-    if (m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines()))
-        NavnForm->exec();
-    ResetClockDisplay();
+// Modal, as a name dialog is, but without a loop of its own: the check ends as it closes.
+void TForm1::ShowNameDialog() {
+    connect(
+        NavnForm, &QDialog::finished, this, [this] { EndCheck(true); }, Qt::SingleShotConnection);
+    NavnForm->setWindowModality(Qt::ApplicationModal);
+    NavnForm->show();
+}
+
+void TForm1::EndCheck(bool checked) {
+    if (checked)
+        ResetClockDisplay();
+    m_checking = false;
+    m_inputHold.RunHeld(RunGuarded);
 }
 
 void TForm1::BitBtn13Click() {

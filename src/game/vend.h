@@ -2,6 +2,7 @@
 
 #include "game/GameRandom.h"
 #include "game/GameState.h"
+#include "game/InputHold.h"
 #include "game/PlayerChoices.h"
 #include "game/Playlist.h"
 #include "game/SlotLayout.h"
@@ -218,12 +219,9 @@ private:
     void DealFailed();
     void ShowDealEnded();
     void EndDeal(bool dealt);
-    // Input that reaches the board or the tool bar during a deal or the high-score check is
-    // handled after it.
-    bool InputHeld() const;
-    void RunWhenIdle(std::function<void()> input);
-    void RunHeldInput();
-    void CheckLoadedList();
+    void ShowNameDialog();
+    // After the check, unless it failed, the clock display goes back to 0; then what waited.
+    void EndCheck(bool checked);
     QSize PictureSizeShown() const;
     void ClearBoard();
     void SetLabel3Text(const QString& text);
@@ -247,7 +245,8 @@ private:
     DealReader* m_dealReader = nullptr;
     bool m_dealing = false;  // from NewGame until its deal, or the last one after a failure, ends
     bool m_checking = false; // the high-score check of a finished game is under way
-    std::vector<std::function<void()>> m_heldInput;
+    // What reaches the board, the tool bar or the window's close during a deal or the check.
+    InputHold m_inputHold{[this] { return m_dealing || m_checking; }};
     std::vector<std::function<void()>> m_whenDealEnds;
     QString m_choicesPath; // the file that keeps the family's choices for the account
     // What the file holds, or is being written with; a change saves once the last save is done.

@@ -182,6 +182,18 @@ TEST_F(Flow, beforeTheFirstDealACardTurnsUpButNoTurnIsCompleted) {
     EXPECT_FALSE(flow.ClockRunning());
 }
 
+// A modal window closed while a deal reads its pictures gives the clock back, which must not
+// run before the board is there.
+TEST_F(Flow, theClockWaitsForTheDealsPictures) {
+    flow.BeginDeal();
+    std::iota(state.DeckA.begin(), state.DeckA.end(), 1);
+    std::iota(state.DeckB.begin(), state.DeckB.end(), 1);
+    flow.StartClock();
+    EXPECT_FALSE(flow.ClockRunning());
+    flow.DealSucceeded();
+    EXPECT_TRUE(flow.ClockRunning());
+}
+
 TEST_F(Flow, theClockSwitchedOffDoesNotStartWithTheDeal) {
     state.ClockOff = true;
     Deal();

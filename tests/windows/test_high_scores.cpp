@@ -178,6 +178,7 @@ private slots:
     void inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept();
     void aWaitingSaveSaysSoAndAClosingAsksFirst_data();
     void aWaitingSaveSaysSoAndAClosingAsksFirst();
+    void closingTheMainWindowDuringASaveKeepsTheResult();
 
 private:
     // Finishes the dealt game with the clock at `count`.
@@ -676,6 +677,26 @@ void TestHighScores::aWaitingSaveSaysSoAndAClosingAsksFirst() {
     QTest::qWait(100);
     QCOMPARE(TopListBytes(m_game->folder),
              drop ? QByteArray() : QByteArray("0020   0100     Bo\r\n"));
+}
+
+// A close of the main window while the name dialog's save waits for another copy comes after
+// the check: the save goes on, and the result is kept.
+void TestHighScores::closingTheMainWindowDuringASaveKeepsTheResult() {
+    LockHolder holder(m_game->folder.Dir() + ".Top.lst.lock");
+    QVERIFY(holder.Held());
+    bool openWhileSaving = false;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        EnterName("Bo", false)(dialog);
+        Form1->close();
+        QTest::qWait(50);
+        openWhileSaving = Form1->isVisible() && dialog->isVisible() && NavnForm->Saving();
+        holder.LetGo();
+        QTRY_VERIFY(!dialog->isVisible());
+    });
+    FinishGameAt(20);
+    QVERIFY(openWhileSaving);
+    QCOMPARE(TopListBytes(m_game->folder), QByteArray("0020   0100     Bo\r\n"));
+    QTRY_VERIFY2(!Form1->isVisible(), "the close came after the check");
 }
 
 QTEST_MAIN(TestHighScores)
