@@ -27,6 +27,17 @@ constexpr int kRowHeight = 18;
 constexpr int kNameWidth = 98;
 constexpr int kNameGap = 6;
 
+bool LargeLayout(const TGameState& state) {
+    return state.PictureOffset == 0;
+}
+
+// "Idas tur", "Jens' tur".
+QString TurnOf(const QString& name) {
+    static const QString sibilants = QStringLiteral("sxzSXZ");
+    return name.isEmpty() || !sibilants.contains(name.back()) ? TForm1::tr("%1s tur").arg(name)
+                                                              : TForm1::tr("%1' tur").arg(name);
+}
+
 } // namespace
 
 // A row under the clock bar, above the group boxes: in the small layout's width, so it shows
@@ -144,10 +155,6 @@ void TForm1::SavePlayerChoices() {
         });
 }
 
-bool LargeLayout(const TGameState& state) {
-    return state.PictureOffset == 0;
-}
-
 void TForm1::PlaceBoardForGame() {
     const int pairs = m_flow->Pairs();
     if (pairs == kCardsPerDeck && m_boardPairs == kCardsPerDeck)
@@ -179,17 +186,6 @@ qreal TForm1::CardGrowth() const {
     const bool large = LargeLayout(GameState);
     return qreal(GentleImageSide(pairs, large)) / (large ? kLargeImageSide : kSmallImageSide);
 }
-
-namespace {
-
-// "Idas tur", "Jens' tur".
-QString TurnOf(const QString& name) {
-    static const QString sibilants = QStringLiteral("sxzSXZ");
-    return name.isEmpty() || !sibilants.contains(name.back()) ? TForm1::tr("%1s tur").arg(name)
-                                                              : TForm1::tr("%1' tur").arg(name);
-}
-
-} // namespace
 
 // A game of one player shows nothing here, as the tool bar always has; the deal's bar gives its
 // place to the turns while a game of several is on the board.
