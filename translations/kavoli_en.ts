@@ -666,6 +666,60 @@ Press &quot;Done&quot; to try again.</translation>
         <source>Lyde når kort vendes, par findes og tiden løber</source>
         <translation>Sounds when cards turn, pairs are found and time runs</translation>
     </message>
+    <message>
+        <source>Spillere</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>Hvor mange der spiller på skift</source>
+        <translation>How many take turns at playing</translation>
+    </message>
+    <message>
+        <source>Antal par</source>
+        <translation>Pairs</translation>
+    </message>
+    <message>
+        <source>Færre par giver færre og større kort</source>
+        <translation>Fewer pairs give fewer and larger cards</translation>
+    </message>
+    <message>
+        <source>Spiller %1</source>
+        <translation>Player %1</translation>
+    </message>
+    <message>
+        <source>Navn på spiller %1</source>
+        <extracomment>What a screen reader calls a player&apos;s name field; %1 is the player&apos;s number.</extracomment>
+        <translation>Name of player %1</translation>
+    </message>
+    <message>
+        <source>%1s tur</source>
+        <translation>%1&apos;s turn</translation>
+    </message>
+    <message>
+        <source>%1&apos; tur</source>
+        <translation>%1&apos; turn</translation>
+    </message>
+    <message>
+        <source>Ikke et par. %1</source>
+        <extracomment>Told when a mismatch has turned back and the next player takes over; %1 is &quot;Idas tur&quot;.</extracomment>
+        <translation>Not a pair. %1</translation>
+    </message>
+    <message>
+        <source>Flot! Du fandt alle %1 par.</source>
+        <translation>Well done! You found all %1 pairs.</translation>
+    </message>
+    <message>
+        <source>%1 vandt!</source>
+        <translation>%1 won!</translation>
+    </message>
+    <message>
+        <source>Uafgjort!</source>
+        <translation>A tie!</translation>
+    </message>
+    <message>
+        <source>%1: %2 par</source>
+        <translation>%1: %2 pairs</translation>
+    </message>
 </context>
 <context>
     <name>TNavnForm</name>

@@ -13,6 +13,8 @@ void ReadDealPictures(const DealRequest& request, const DealReading& reading) {
         if (reading.cancelled())
             return;
         const int fileNumber = request.fileNumbers[card];
+        if (fileNumber == 0)
+            continue; // out of play on a board of fewer pairs
         auto [picture, isNew] = read.try_emplace(fileNumber);
         if (isNew) {
             picture->second =

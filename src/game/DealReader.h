@@ -17,7 +17,7 @@
 struct DealRequest {
     QStringList seriesRoots; // the folders that hold series, the one that wins first
     QString seriesName;      // as listed (upper case)
-    std::array<int, kCardCount + 1> fileNumbers{}; // the picture file of card 1..24
+    std::array<int, kCardCount + 1> fileNumbers{}; // the picture file of card 1..24; 0: none
     qreal screenRatio = 1;
     QSize shownSize; // the most of a picture that a slot shows
 };

@@ -1,5 +1,6 @@
 #include "game/GameFlow.h"
 
+#include "game/BoardShape.h"
 #include "scores/TopList.h"
 
 #include <QTimer>
@@ -40,8 +41,10 @@ bool GameFlow::GameOnBoard() const {
            m_clockCount < kClockSteps;
 }
 
-void GameFlow::BeginDeal() {
+void GameFlow::BeginDeal(int pairs, int players) {
     m_boardDealt = false;
+    m_pairs = pairs;
+    m_turns = Turns(players);
     // A turn-back still pending from the last game would hide cards of the new board.
     m_turnBack->stop();
     // Stopped until all pictures are in: it must not run out over a failure's message.
@@ -71,7 +74,7 @@ void GameFlow::DealFailed() {
 // Before the first deal a card turns up all the same, showing nothing, and no turn is ever
 // completed: its picture is 0.
 bool GameFlow::TurnUp(int card) {
-    if (m_dealFailed || TurnBackPending() || m_faceUp[card])
+    if (m_dealFailed || TurnBackPending() || m_faceUp[card] || !CardInPlay(m_pairs, card))
         return false;
     TurnCard(card, true);
     return true;
@@ -92,6 +95,7 @@ void GameFlow::PickCard(int card) {
         if (pair) {
             ++state.PairsFound;
             state.FoundByPlayer[picture] = true;
+            m_turns.PairFound();
             emit PairFound(state.PairsFound);
         } else {
             m_turnBack->start();
@@ -110,11 +114,12 @@ void GameFlow::TurnBack() {
             TurnCard(card, false);
     }
     m_turnBack->stop();
+    m_turns.PassTurn();
     emit TurnedBack();
 }
 
 void GameFlow::StartClock() {
-    if (GameOnBoard() && !m_state.ClockOff)
+    if (GameOnBoard() && !m_state.ClockOff && Timed())
         m_clock->start();
 }
 
@@ -141,11 +146,11 @@ void GameFlow::ClockStep() {
 }
 
 void GameFlow::ShowAllCards() {
-    m_state.PairsFound = kCardsPerDeck;
+    m_state.PairsFound = m_pairs;
     m_clock->stop();
     // A turn-back still pending would hide two cards of the finished game again.
     m_turnBack->stop();
-    for (int card = 1; card <= kCardCount; ++card)
+    for (const int card : CardsInPlay(m_pairs))
         TurnCard(card, true);
     emit AllShown();
 }

@@ -2,6 +2,7 @@
 
 #include "game/GameState.h"
 #include "game/SlotLayout.h"
+#include "game/Turns.h"
 
 #include <QObject>
 
@@ -41,13 +42,20 @@ public:
     int ClockCount() const { return m_clockCount; }
     bool ClockRunning() const;
     bool TurnBackPending() const;
-    bool GameOver() const { return m_state.PairsFound == kCardsPerDeck; }
+    bool GameOver() const { return m_state.PairsFound == m_pairs; }
     // From a successful deal until the game ends by its last pair, show-all or the time.
     bool GameOnBoard() const;
 
     // A deal begins: every card face down, no pick, no pair, nothing pending, the clock stopped
     // at 0. The decks are the caller's to shuffle; the board holds no game until DealSucceeded.
-    void BeginDeal();
+    // The game has `pairs` pairs (the full board's twelve, or a gentle board's fewer) and
+    // `players` players taking turns, the first one first.
+    void BeginDeal(int pairs = kCardsPerDeck, int players = 1);
+    int Pairs() const { return m_pairs; }
+    const Turns& PlayerTurns() const { return m_turns; }
+    // A game of several players is untimed; one of fewer pairs than twelve gives no result.
+    bool Timed() const { return m_turns.Players() == 1; }
+    bool GivesResult() const { return Timed() && m_pairs == kCardsPerDeck && !m_state.ClockOff; }
     // The pictures are in: the clock starts unless it is switched off.
     void DealSucceeded();
     // No game until a deal succeeds: the decks are empty and no card turns.
@@ -87,12 +95,13 @@ signals:
     void CardFaceChanged(int card, bool faceUp);
     void PairFound(int pairsFound);
     void NotAPair();
-    // The mismatched pair has just gone face down.
+    // The mismatched pair has just gone face down; in a game of several players the turn has
+    // passed to the next.
     void TurnedBack();
     void ClockCountChanged(int count);
     // The clock has stepped to `count`, after ClockCountChanged.
     void ClockStepped(int count);
-    // The twelfth pair: the clock has stopped at its count.
+    // The last pair: the clock has stopped at its count.
     void GameWon();
     // The clock reached 100 and has stopped there; no card has turned yet.
     void TimeUp();
@@ -111,4 +120,6 @@ private:
     bool m_boardDealt = false; // the last deal's pictures are all in
     bool m_dealFailed = false; // no card turns until a deal succeeds
     Result m_result;
+    int m_pairs = kCardsPerDeck;
+    Turns m_turns;
 };

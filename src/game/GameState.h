@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/PlayerChoices.h"
 #include "game/Shuffle.h"
 #include "platform/GameFolders.h"
 
@@ -34,6 +35,8 @@ struct TGameState {
     bool ClockOff = false;
     bool SeriesChosen = false;
     bool LayoutChanged = false;
+    PlayerChoices Choices;       // players and pairs of the next deal, and the players' names
+    bool ChoicesChanged = false; // players or pairs were changed since the settings opened
     bool QuitConfirmed = false;
     bool FirstActivation = false;
 

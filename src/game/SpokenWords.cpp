@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kScaleUnit = 100; // slider positions per step of the printed scale
-constexpr int kColumns = 6;
 constexpr int kClockSteps = 100;
 
 // Without trailing zeros, with the decimal mark of the language spoken: 1, 2,5, 0,02 in Danish.
@@ -56,21 +55,21 @@ QString SpokenTopListEntry(const QString& line) {
     return spoken;
 }
 
-QString SpokenCardPlace(int spokenNumber) {
+QString SpokenCardPlace(int spokenNumber, int columns) {
     return QCoreApplication::translate("SpokenWords", "række %1, kolonne %2")
-        .arg((spokenNumber - 1) / kColumns + 1)
-        .arg((spokenNumber - 1) % kColumns + 1);
+        .arg((spokenNumber - 1) / columns + 1)
+        .arg((spokenNumber - 1) % columns + 1);
 }
 
-QString ShortCardPlace(int spokenNumber) {
-    const QChar column(u'A' + (spokenNumber - 1) % kColumns);
-    return column + QString::number((spokenNumber - 1) / kColumns + 1);
+QString ShortCardPlace(int spokenNumber, int columns) {
+    const QChar column(u'A' + (spokenNumber - 1) % columns);
+    return column + QString::number((spokenNumber - 1) / columns + 1);
 }
 
 // Without commas, which espeak-ng reads as pauses: the place keeps the picture apart. A found
 // pair's picture plays no part any more: the player passes over it often.
-QString SpokenCard(int spokenNumber, const CardFace& face) {
-    const QString place = ShortCardPlace(spokenNumber);
+QString SpokenCard(int spokenNumber, const CardFace& face, int columns) {
+    const QString place = ShortCardPlace(spokenNumber, columns);
     if (!face.faceUp || face.picture.isEmpty())
         return place;
     return face.found ? QCoreApplication::translate("SpokenWords", "%1 fundet").arg(place)
@@ -87,9 +86,9 @@ QString SpokenMismatch() {
     return QCoreApplication::translate("SpokenWords", "Ikke et par");
 }
 
-QString SpokenDeal(int focusedSpokenNumber) {
+QString SpokenDeal(int focusedSpokenNumber, int columns) {
     return QCoreApplication::translate("SpokenWords", "Kortene er delt ud, %1")
-        .arg(ShortCardPlace(focusedSpokenNumber));
+        .arg(ShortCardPlace(focusedSpokenNumber, columns));
 }
 
 QString SpokenClock(int count) {

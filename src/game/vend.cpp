@@ -2,6 +2,7 @@
 
 #include "dialogs/Om.h"
 #include "dialogs/forlad.h"
+#include "game/BoardShape.h"
 #include "game/DealReader.h"
 #include "game/GameFlow.h"
 #include "game/SpokenWords.h"
@@ -63,6 +64,7 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     CreateToolBar();
     CreateBoard();
     CreateSettingsPanel();
+    CreatePlayerChoices();
     ProgressBar3 = CreateQuietProgressBar(Panel1, QRect(30, 420, 564, 9), GameFlow::kClockSteps,
                                           ClockBarName());
     CreateFlow();
@@ -81,6 +83,7 @@ TForm1::TForm1(const QString& programFilePath, MediaPlayer::Output musicOutput) 
     GameState.ProgramDir = ProgramDirOf(programFilePath);
     GameState.Folders = GameFoldersOf(GameState.ProgramDir);
     FormCreate();
+    ReadPlayerChoices();
 }
 
 TForm1::~TForm1() {
@@ -105,7 +108,9 @@ void TForm1::TellOnBoard(const QString& news) {
 }
 
 void TForm1::TellTimeLeft() {
-    TellOnBoard(GameState.ClockOff ? tr("Tiden er slået fra") : SpokenClock(m_flow->ClockCount()));
+    // A game of several players is untimed, as one with the clock switched off.
+    TellOnBoard(GameState.ClockOff || !m_flow->Timed() ? tr("Tiden er slået fra")
+                                                       : SpokenClock(m_flow->ClockCount()));
 }
 
 void TForm1::CreateToolBar() {
@@ -217,7 +222,9 @@ CardSlot* TForm1::BoardTabStop() const {
 }
 
 void TForm1::MoveCardFocus(int fromCard, Qt::Key arrow) {
-    const int toCard = SlotAfterArrow(fromCard, arrow);
+    const int pairs = m_boardPairs;
+    const int toCard = pairs == kCardsPerDeck ? SlotAfterArrow(fromCard, arrow)
+                                              : GentleSlotAfterArrow(pairs, fromCard, arrow);
     if (toCard == fromCard)
         PlaySound(SoundKind::BoardEdge);
     GroupBox[toCard]->setFocus(Qt::OtherFocusReason);
@@ -258,10 +265,11 @@ void TForm1::CreateFlow() {
     connect(m_flow, &GameFlow::ClockCountChanged, this, &TForm1::ShowClockBars);
     connect(m_flow, &GameFlow::ClockStepped, this, &TForm1::TellClockWarning);
     connect(m_flow, &GameFlow::PairFound, this, [this](int pairsFound) {
-        PlaySound(pairsFound == kCardsPerDeck ? SoundKind::GameWon : SoundKind::PairFound);
+        PlaySound(pairsFound == m_flow->Pairs() ? SoundKind::GameWon : SoundKind::PairFound);
+        ShowTurns();
     });
     connect(m_flow, &GameFlow::NotAPair, this, [this] { PlaySound(SoundKind::NotAPair); });
-    connect(m_flow, &GameFlow::TurnedBack, this, [this] { TellOnBoard(SpokenMismatch()); });
+    connect(m_flow, &GameFlow::TurnedBack, this, &TForm1::TellTurnPassed);
     connect(m_flow, &GameFlow::AllShown, this, [this] {
         BitBtn2->setEnabled(false);
         RepaintCards();
@@ -451,7 +459,8 @@ void TForm1::WhenDealEnds(std::function<void()> next) {
 // One deal: face down, shuffle, then the pictures are read off the window's thread; the deal
 // goes on as they come (ShowDealtCard), and ends in DealSucceeded or DealFailed.
 void TForm1::DealCards() {
-    m_flow->BeginDeal();
+    m_flow->BeginDeal(GameState.Choices.Pairs, GameState.Choices.Players);
+    PlaceBoardForGame();
     Label3->show();
     SetLabel3Text(tr("Indlæser billederne, Vent..."));
     ProgressBar1->setMaximum(kDealSteps);
@@ -464,24 +473,34 @@ void TForm1::DealCards() {
     }
     m_random.Reseed(TimeOfDaySeed());
     const auto step = [this] { StepProgressBar(ProgressBar1); };
-    ShuffleDeck(GameState.DeckA, m_random, step);
-    ShuffleDeck(GameState.DeckB, m_random, step);
+    const int pairs = m_flow->Pairs();
+    if (pairs == kCardsPerDeck) {
+        ShuffleDeck(GameState.DeckA, m_random, step);
+        ShuffleDeck(GameState.DeckB, m_random, step);
+    } else {
+        DealPairs(pairs, GameState.DeckA, GameState.DeckB, m_random);
+        ProgressBar1->setValue(ProgressBar1->value() + 2 * kCardsPerDeck);
+    }
 
     DealRequest request;
     request.seriesRoots = GameState.Folders.SeriesRoots();
     request.seriesName = GameState.SeriesName;
-    for (int card = 1; card <= kCardCount; ++card)
+    for (const int card : CardsInPlay(pairs))
         request.fileNumbers[card] = GameState.PictureOfCard(card) + GameState.PictureOffset;
-    request.screenRatio = devicePixelRatioF();
-    request.shownSize = PictureSizeShown();
+    // Cards that grow are drawn from the pictures' double copies, as on a sharper screen.
+    request.screenRatio = devicePixelRatioF() * CardGrowth();
+    request.shownSize = PictureSizeShown() / CardGrowth();
     m_dealReader->Start(request);
+    ShowTurns();
 }
 
 // The cards' pictures come in the order of the cards; the bar steps after cards 5, 10, 15
 // and 20.
 void TForm1::ShowDealtCard(int card, const CardPicture& picture) {
-    Image[card]->setPixmap(QPixmap::fromImage(picture.shown));
-    Image[card]->resize(picture.size);
+    QPixmap shown = QPixmap::fromImage(picture.shown);
+    shown.setDevicePixelRatio(shown.devicePixelRatio() / CardGrowth());
+    Image[card]->setPixmap(shown);
+    Image[card]->resize(picture.size * CardGrowth());
     if (card % 5 == 0 && card <= 20)
         StepProgressBar(ProgressBar1);
 }
@@ -489,9 +508,10 @@ void TForm1::ShowDealtCard(int card, const CardPicture& picture) {
 void TForm1::DealSucceeded(const QStringList& pictureNames) {
     m_pictureNames = pictureNames;
     m_flow->DealSucceeded();
+    ShowTurns();
     BitBtn2->setEnabled(true);
     ShowDealEnded();
-    GroupBox[1]->TakeFocus(SpokenDeal(SlotInReadingOrder(1)));
+    GroupBox[1]->TakeFocus(GroupBox[1]->DealNews());
     EndDeal(true);
 }
 
@@ -565,11 +585,11 @@ void TForm1::PickCard(int card) {
     m_flow->PickCard(card);
 }
 
-// The twelfth pair: the clock has stopped, and the player hears how it went.
+// The last pair: the clock has stopped, and the player hears how it went.
 void TForm1::EndGame() {
     BitBtn2->setEnabled(false);
-    if (GameState.ClockOff) {
-        ShowPlainMessage(tr("Flot! Du har fundet alle billederne."));
+    if (!m_flow->GivesResult()) {
+        ShowPlainMessage(EndOfGameMessage());
         ResetClockDisplay();
         return;
     }

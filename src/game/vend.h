@@ -3,6 +3,7 @@
 #include "game/GameRandom.h"
 #include "game/GameState.h"
 #include "game/InputHold.h"
+#include "game/PlayerChoices.h"
 #include "game/Playlist.h"
 #include "game/SlotLayout.h"
 #include "platform/GameSounds.h"
@@ -25,9 +26,11 @@ class GameFlow;
 class SynthSounds;
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -87,11 +90,17 @@ public:
     QPushButton* BitBtn11 = nullptr;      // closes the panel
     QCheckBox* CheckBox1 = nullptr;       // "Lyde": the sounds on or off
     QGroupBox* GroupBox28 = nullptr;
-    QLabel* Image25 = nullptr;            // the logo, in sight in the large layout only
-    QProgressBar* ProgressBar3 = nullptr; // clock bar on the board
-    QTimer* Timer1 = nullptr;             // turns a mismatched pair back: the flow's
-    QTimer* Timer2 = nullptr;             // the game clock: the flow's
-    MediaPlayer* MediaPlayer1 = nullptr;  // plays the background music
+    QLabel* Image25 = nullptr;      // the logo, in sight in the large layout only
+    QFrame* Panel4 = nullptr;       // the family's choices, under the clock bar
+    QLabel* Label9 = nullptr;       // "Spillere"
+    QComboBox* ComboBox1 = nullptr; // the number of players taking turns
+    QLabel* Label10 = nullptr;      // "Antal par"
+    QComboBox* ComboBox2 = nullptr; // the number of pairs on the board
+    std::array<QLineEdit*, PlayerChoices::kMostPlayers + 1> Edit{}; // Edit[1]..: the names
+    QProgressBar* ProgressBar3 = nullptr;                           // clock bar on the board
+    QTimer* Timer1 = nullptr;            // turns a mismatched pair back: the flow's
+    QTimer* Timer2 = nullptr;            // the game clock: the flow's
+    MediaPlayer* MediaPlayer1 = nullptr; // plays the background music
 
     // Where the sounds go: the synthesizer, loaded after the first frame; tests put their own.
     void SetSounds(std::unique_ptr<GameSounds> sounds);
@@ -135,6 +144,11 @@ public:
     void BitBtn9Click();
     void RadioButton1Click();
     void RadioButton2Click();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void EditChange(int player);
+    // Player 1..4 as the screen shows them: the typed name, or "Spiller 1" ...
+    QString PlayerName(int player) const;
     void BitBtn14Click();
     void BitBtn7Click();
     void MediaPlayer1Notify();
@@ -163,6 +177,19 @@ private:
     void CreateBoard();
     void CreateSettingsPanel();
     void CreateFlow();
+    void CreatePlayerChoices();
+    // The slots of the game about to be dealt: the full board, or a gentle one of fewer,
+    // larger cards; the cards out of play are hidden.
+    void PlaceBoardForGame();
+    // How much larger than on the full board the cards of the game are drawn: 1 on it.
+    qreal CardGrowth() const;
+    // In the tool bar: whose turn it is and each player's pairs, in a game of several.
+    void ShowTurns();
+    void TellTurnPassed();
+    QString EndOfGameMessage() const;
+    void ReadPlayerChoices();
+    void ShowPlayerChoices();
+    void SavePlayerChoices();
     void CreateMediaPlayer(MediaPlayer::Output output);
     void CreateDealReader();
     void GiveShortcuts();
@@ -214,12 +241,17 @@ private:
     std::unique_ptr<GameSounds> m_sounds;
     SynthSounds* m_synthSounds = nullptr; // m_sounds while it is the synthesizer's
     GameFlow* m_flow = nullptr;
+    int m_boardPairs = kCardsPerDeck; // the pairs the slots stand for
     DealReader* m_dealReader = nullptr;
     bool m_dealing = false;  // from NewGame until its deal, or the last one after a failure, ends
     bool m_checking = false; // the high-score check of a finished game is under way
     // What reaches the board, the tool bar or the window's close during a deal or the check.
     InputHold m_inputHold{[this] { return m_dealing || m_checking; }};
     std::vector<std::function<void()>> m_whenDealEnds;
+    QString m_choicesPath; // the file that keeps the family's choices for the account
+    // What the file holds, or is being written with; a change saves once the last save is done.
+    PlayerChoices m_savedChoices;
+    bool m_savingChoices = false;
 };
 
 extern TForm1* Form1;

@@ -112,7 +112,8 @@ void TForm1::SetPanel3Height(int height) {
 void TForm1::ShowSettingsControls(bool shown) {
     for (QWidget* control : {static_cast<QWidget*>(GroupBox26), static_cast<QWidget*>(GroupBox25),
                              static_cast<QWidget*>(GroupBox27), static_cast<QWidget*>(GroupBox28),
-                             static_cast<QWidget*>(BitBtn11), static_cast<QWidget*>(CheckBox1)})
+                             static_cast<QWidget*>(BitBtn11), static_cast<QWidget*>(CheckBox1),
+                             static_cast<QWidget*>(Panel4)})
         control->setVisible(shown);
 }
 
@@ -153,9 +154,12 @@ void TForm1::BitBtn11Click() {
     BoardTabStop()->TakeFocus();
     if (state.ClockWasRunning)
         m_flow->StartClock();
-    if (state.LayoutChanged)
+    // Other players or another number of pairs make another game.
+    if (state.LayoutChanged || state.ChoicesChanged)
         NewGame();
     state.LayoutChanged = false;
+    state.ChoicesChanged = false;
+    SavePlayerChoices();
     RepaintCards();
 }
 

@@ -119,6 +119,11 @@ void CardSlot::SetPicture(QWidget* picture) {
     m_announcedName = CardName();
 }
 
+void CardSlot::SetSpokenPlace(int spokenNumber, int columns) {
+    m_spokenNumber = spokenNumber;
+    m_columns = columns;
+}
+
 bool CardSlot::FaceUp() const {
     return m_picture && !m_picture->isHidden();
 }
@@ -128,7 +133,11 @@ QString CardSlot::AccessibleName() const {
 }
 
 QString CardSlot::CardName() const {
-    return SpokenCard(m_spokenNumber, Face());
+    return SpokenCard(m_spokenNumber, Face(), m_columns);
+}
+
+QString CardSlot::DealNews() const {
+    return SpokenDeal(m_spokenNumber, m_columns);
 }
 
 CardFace CardSlot::Face() const {
@@ -226,7 +235,7 @@ bool CardSlot::HandleKey(const QKeyEvent& event) {
     }
     if (plain && key == Qt::Key_P) {
         if (!event.isAutoRepeat())
-            Tell(SpokenCardPlace(m_spokenNumber));
+            Tell(SpokenCardPlace(m_spokenNumber, m_columns));
         return true;
     }
     const bool click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;

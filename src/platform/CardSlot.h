@@ -23,12 +23,18 @@ public:
     // `spokenNumber` is the slot's number for the ear; `face` tells what the card shows when up.
     CardSlot(QWidget* parent, int spokenNumber, std::function<CardFace()> face);
 
+    static constexpr int kFullBoardColumns = kSpokenBoardColumns;
+    // Where the slot lies on a board of `columns` columns, for the ear: a board of fewer pairs
+    // numbers its cards anew.
+    void SetSpokenPlace(int spokenNumber, int columns);
     // `picture` is the card's picture, a child of the slot.
     void SetPicture(QWidget* picture);
     bool FaceUp() const;
     // "A2", "A2 løve", "A2 fundet"; news told to the player on this slot instead, until it
     // was heard: "Tid 45 af 100".
     QString AccessibleName() const;
+    // That a new deal lies on the board, with the focus on this slot: "Kortene er delt ud, A1".
+    QString DealNews() const;
     // Tells a screen reader `news` on this slot, if it has the focus: the slot is read afresh
     // by the news alone, until the focus leaves it or a key is pressed on it.
     void Tell(const QString& news);
@@ -64,6 +70,7 @@ private:
     CardFace Face() const;
 
     int m_spokenNumber;
+    int m_columns = kFullBoardColumns;
     std::function<CardFace()> m_face;
     QWidget* m_picture = nullptr;
     bool m_pressed = false;
