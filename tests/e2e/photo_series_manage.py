@@ -154,12 +154,17 @@ def maker(pid, game_dir, photo, slow):
     print("deleted: Ferie")
 
 
+def shown_list(node):
+    """A list in sight: the closed drop-downs of the settings panel hold lists too."""
+    return node.getRoleName() == "list" and node.getState().contains(pyatspi.STATE_SHOWING)
+
+
 def chooser(pid, slow, expected):
     app = wait_for("the game on the accessibility bus", lambda: application(pid), 20 * slow)
     listed = wait_for(
         "the chooser's list of series",
         lambda: (lambda items: items if items else None)(
-            [item.name for box in nodes(app) if box.getRoleName() == "list" for item in box]
+            [item.name for box in nodes(app) if shown_list(box) for item in box]
         ),
         20 * slow,
     )
