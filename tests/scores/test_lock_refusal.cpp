@@ -4,6 +4,7 @@
 
 #include "platform/ListOrder.h"
 #include "platform/WritersLock.h"
+#include "scores/CopiesSavingTogether.h"
 #include "scores/TopList.h"
 
 #include <gtest/gtest.h>
@@ -78,32 +79,13 @@ private:
 const QStringList kListAndLock{".Top.lst.lock", "Top.lst"};
 
 TEST_P(NoLocks, twoRunningCopiesSavingTogetherKeepEveryEntry) {
-    constexpr int kCopies = 2;
-    constexpr int kEntriesEach = 40;
     QStringList expected;
-    std::vector<pid_t> copies;
-    for (int copy = 0; copy < kCopies; ++copy) {
-        QStringList own;
-        for (int i = 0; i < kEntriesEach; ++i)
-            own.append(EntryLine(QString::number(i), "200", QStringLiteral("Kopi %1").arg(copy)));
-        expected += own;
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (const QString& line : own) {
-                if (AddTopListEntry(TopList(), line).outcome != TopListSaveOutcome::Saved)
-                    ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        copies.push_back(pid);
-    }
-    for (const pid_t pid : copies) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    SortInListOrder(expected);
+    ASSERT_NO_FATAL_FAILURE(SaveFromTwoCopiesTogether(
+        40,
+        [this](const QString& line) {
+            return AddTopListEntry(TopList(), line).outcome == TopListSaveOutcome::Saved;
+        },
+        expected));
     EXPECT_EQ(LoadTopList(TopList()).Strings(), expected);
     EXPECT_EQ(FolderEntries(), kListAndLock);
 }

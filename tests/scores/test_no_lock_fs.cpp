@@ -2,6 +2,7 @@
 // that refuses flock and POSIX locks, mounted by the test. Skipped where FUSE cannot be mounted.
 
 #include "platform/ListOrder.h"
+#include "scores/CopiesSavingTogether.h"
 #include "scores/TopList.h"
 
 #include <gtest/gtest.h>
@@ -93,32 +94,13 @@ TEST(NoLockFileSystem, twoRunningCopiesSavingTogetherKeepEveryEntry) {
         ASSERT_TRUE(QFile::remove(list));
     }
 
-    constexpr int kCopies = 2;
-    constexpr int kEntriesEach = 25;
     QStringList expected;
-    std::vector<pid_t> copies;
-    for (int copy = 0; copy < kCopies; ++copy) {
-        QStringList own;
-        for (int i = 0; i < kEntriesEach; ++i)
-            own.append(EntryLine(QString::number(i), "200", QStringLiteral("Kopi %1").arg(copy)));
-        expected += own;
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (const QString& line : own) {
-                if (AddTopListEntry(list, line).outcome != TopListSaveOutcome::Saved)
-                    ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        copies.push_back(pid);
-    }
-    for (const pid_t pid : copies) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    SortInListOrder(expected);
+    ASSERT_NO_FATAL_FAILURE(SaveFromTwoCopiesTogether(
+        25,
+        [&list](const QString& line) {
+            return AddTopListEntry(list, line).outcome == TopListSaveOutcome::Saved;
+        },
+        expected));
     EXPECT_EQ(LoadTopList(list).Strings(), expected);
     EXPECT_EQ(QDir(share).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                     QDir::System),

@@ -3,6 +3,7 @@
 #include "platform/FileSave.h"
 #include "platform/ListOrder.h"
 #include "platform/PlatformErrors.h"
+#include "scores/CopiesSavingTogether.h"
 #include "scores/ResultSave.h"
 
 #include <gtest/gtest.h>
@@ -819,34 +820,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return CaseName(info); });
 
 TEST_F(TopListFile, twoRunningCopiesKeepEveryEntry) {
-    constexpr int kCopies = 2;
-    constexpr int kEntriesEach = 50;
     QStringList expected;
-    std::vector<pid_t> copies;
-    for (int copy = 0; copy < kCopies; ++copy) {
-        QStringList own;
-        for (int i = 0; i < kEntriesEach; ++i)
-            own.append(EntryLine(QString::number(i), "200", QStringLiteral("Kopi %1").arg(copy)));
-        expected += own;
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+    ASSERT_NO_FATAL_FAILURE(SaveFromTwoCopiesTogether(
+        50,
+        [this](const QString& line) {
             try {
-                for (const QString& line : own)
-                    AddEntry(TopList(), line);
+                AddEntry(TopList(), line);
+                return true;
             } catch (...) {
-                ::_exit(1);
+                return false;
             }
-            ::_exit(0);
-        }
-        copies.push_back(pid);
-    }
-    for (const pid_t pid : copies) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    SortInListOrder(expected);
+        },
+        expected));
     EXPECT_EQ(LoadTopList(TopList()).Strings(), expected);
     EXPECT_EQ(FolderEntries(), kListAndLock);
 }
