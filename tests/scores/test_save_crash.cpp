@@ -65,6 +65,23 @@ bool BecomePlayer() {
            (::setgroups(0, nullptr) == 0 && ::setgid(kPlayer) == 0 && ::setuid(kPlayer) == 0);
 }
 
+// Whether the save loop can run as the player: as root, each folder on its path must let others
+// through, which a checkout in a private folder does not.
+bool PlayerCanRunTheLoop() {
+    if (::geteuid() != 0)
+        return true;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(BecomePlayer() && ::access(KAVOLI_SAVE_LOOP, X_OK) == 0 ? 0 : 1);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+constexpr const char* kLoopOutOfReach =
+    "the player account cannot reach " KAVOLI_SAVE_LOOP "; run the tests from a folder that others "
+    "may enter";
+
 // Starts the save loop on `folder` and gives its process once its saves begin.
 pid_t StartSaveLoop(const QString& folder, bool asPlayer, const char* once = nullptr) {
     int ready[2];
@@ -164,6 +181,8 @@ class SaveCrash : public testing::TestWithParam<CrashCase> {};
 
 TEST_P(SaveCrash, killedSaveLeavesTheOldOrTheNewListByteForByte) {
     const CrashCase& c = GetParam();
+    if (c.readOnlyFolder && !PlayerCanRunTheLoop())
+        GTEST_SKIP() << kLoopOutOfReach;
     CompleteFiles complete;
     const ListFolder folder(c.readOnlyFolder, complete, c.entriesAtStart);
     const unsigned seed = std::random_device{}();
@@ -231,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, SaveCrash,
 // save writes the list in place; the other reads the list meanwhile, and never gets part of one
 // list and part of the next.
 TEST(TwoCopies, readerNeverSeesAListWrittenInPlaceHalfWay) {
+    if (!PlayerCanRunTheLoop())
+        GTEST_SKIP() << kLoopOutOfReach;
     constexpr int kReads = 150;
     constexpr qsizetype kEntriesAtStart = 1000;
     CompleteFiles complete;
