@@ -13,6 +13,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/file.h>
 #include <unistd.h>
@@ -69,31 +70,36 @@ bool Grant(int fd, const LockAccess& access) {
     return (status.st_mode & 07777) == access.mode || ::fchmod(fd, access.mode) == 0;
 }
 
-// Makes the lock file `lock` of `file` with its permissions from its first moment: it is made
-// unnamed (or under a temporary name), given them, and only then linked in. Gives the lock
-// file open, or -1 when another program made it meanwhile (EEXIST) or it cannot be made.
-int CreateWritersLock(const QByteArray& lock, const QString& file) {
-    const LockAccess access = AccessFor(file);
-    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
-    FileDescriptor made(::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+// Makes the file `name`, readied by `ready` before anybody can open it: it is made unnamed (or
+// under a temporary name), readied, and only then linked in. Gives it open, or -1 when it is
+// there already (EEXIST) or cannot be made.
+int LinkNewFile(const QByteArray& name, const std::function<bool(int fd)>& ready) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
+    FileDescriptor made(::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
     if (made.IsOpen()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(made.Get());
-        if (!Grant(made.Get(), access) || ::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
-                                                   lock.constData(), AT_SYMLINK_FOLLOW) != 0)
+        if (!ready(made.Get()) || ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
+                                           AT_SYMLINK_FOLLOW) != 0)
             return -1;
         return ::dup(made.Get());
     }
     // A file system without unnamed files.
     QByteArray temporary;
-    const FileDescriptor named(CreateTemporaryBeside(QFile::decodeName(lock), temporary));
+    const FileDescriptor named(CreateTemporaryBeside(QFile::decodeName(name), temporary));
     if (!named.IsOpen())
         return -1;
-    const bool linked =
-        Grant(named.Get(), access) && ::link(temporary.constData(), lock.constData()) == 0;
+    const bool linked = ready(named.Get()) && ::link(temporary.constData(), name.constData()) == 0;
     const int error = errno;
     ::unlink(temporary.constData());
     errno = error;
     return linked ? ::dup(named.Get()) : -1;
+}
+
+// Makes the lock file `lock` of `file` with its permissions from its first moment. Gives it
+// open, or -1 when another program made it meanwhile (EEXIST) or it cannot be made.
+int CreateWritersLock(const QByteArray& lock, const QString& file) {
+    const LockAccess access = AccessFor(file);
+    return LinkNewFile(lock, [&access](int fd) { return Grant(fd, access); });
 }
 
 // A lock that its owner, this account, made with less than the others need gets it now.
@@ -208,7 +214,11 @@ WritersLock::WritersLock(const QString& file)
     : m_fd(OpenWritersLock(file)) {
     if (m_fd.IsOpen()) {
         if (const std::optional<LockState> state = TryLockExclusive(m_fd.Get())) {
-            m_state = *state;
+            // A member who cannot open this lock takes turns by the other one: a save under
+            // flock takes that too, so that the two never save at once.
+            m_state = *state == LockState::Held && TakeHeldLock(file) == LockState::Busy
+                          ? LockState::Busy
+                          : *state;
             return;
         }
         if (!IsLockRefusal(errno))
@@ -216,35 +226,37 @@ WritersLock::WritersLock(const QString& file)
     } else if (errno != EACCES && errno != EPERM) {
         return;
     }
-    // No flock to be had: the lock made by an exclusive create.
+    // No flock to be had.
+    m_state = TakeHeldLock(file);
+}
+
+LockState WritersLock::TakeHeldLock(const QString& file) {
     const QFileInfo info(file);
     const QByteArray held =
         QFile::encodeName(info.absoluteDir().filePath(HeldLockName(info.fileName())));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const FileDescriptor made(
-            ::open(held.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        // Its holder is in it from its first moment: one without is taken for left behind
+        // only once it is too old to be anybody's.
+        const FileDescriptor made(LinkNewFile(held, [](int fd) {
+            return WriteAllAt(fd, HolderText(), 0) && ::fchmod(fd, 0644) == 0;
+        }));
         if (made.IsOpen()) {
-            WriteAllAt(made.Get(), HolderText(), 0);
             ::fstat(made.Get(), &m_heldStatus);
             m_heldFile = held;
-            m_state = LockState::Held;
-            return;
+            return LockState::Held;
         }
         if (errno != EEXIST) {
             // A folder that forbids new files has only saves in place, which see each other
             // by the file's version.
-            m_state = errno == EACCES || errno == EROFS || errno == EPERM ? LockState::Held
-                                                                          : LockState::Failed;
-            return;
+            return errno == EACCES || errno == EROFS || errno == EPERM ? LockState::Held
+                                                                       : LockState::Failed;
         }
         // One that nobody holds any more and that stays: the saves see each other by the
         // list's version alone.
-        if (RemoveLeftBehind(held) == LeftBehind::Kept) {
-            m_state = LockState::Held;
-            return;
-        }
+        if (RemoveLeftBehind(held) == LeftBehind::Kept)
+            return LockState::Held;
     }
-    m_state = LockState::Busy;
+    return LockState::Busy;
 }
 
 WritersLock::~WritersLock() {

@@ -23,8 +23,9 @@ enum class LockState {
 // there, the file itself is locked.
 //
 // Where the lock file cannot be opened by this account, or its file system refuses locks, the
-// writers take turns by ".NAME.lock.held" instead: made by an exclusive create and removed at
-// the end, as by a killed save it is not. So it counts as left behind, and is removed, where
+// writers take turns by ".NAME.lock.held" instead, and a writer under flock takes it too, so that
+// it also takes turns with those: made by an exclusive create and removed at the end, as by a
+// killed save it is not. So it counts as left behind, and is removed, where
 // its program no longer runs on this computer or it is older than any save takes; one left
 // behind that this account may not remove is passed over. Either way the save puts its new
 // file in place only where the file is still the one it read (SaveFileWhole's `stillAsRead`).
@@ -40,6 +41,9 @@ public:
     LockState State() const { return m_state; }
 
 private:
+    // Takes the lock made by an exclusive create.
+    LockState TakeHeldLock(const QString& file);
+
     FileDescriptor m_fd{-1};
     LockState m_state = LockState::Failed;
     QByteArray m_heldFile; // the lock made by an exclusive create, while this object holds it

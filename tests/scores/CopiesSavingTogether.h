@@ -16,10 +16,13 @@
 // Two running copies of the game, each a process of its own, add `entriesEach` entries to one
 // list at the same time through `save`, which tells whether a save succeeded; a copy with a
 // failed save ends with a failure that the test sees. `expected` gets the lines the list must
-// then hold, in list order. Call it inside ASSERT_NO_FATAL_FAILURE.
+// then hold, in list order. `become`, where given, makes each copy what the test needs (another
+// account, say) before it saves, and tells whether it could. Call it inside
+// ASSERT_NO_FATAL_FAILURE.
 inline void SaveFromTwoCopiesTogether(int entriesEach,
                                       const std::function<bool(const QString& line)>& save,
-                                      QStringList& expected) {
+                                      QStringList& expected,
+                                      const std::function<bool(int copy)>& become = {}) {
     constexpr int kCopies = 2;
     expected.clear();
     std::vector<pid_t> copies;
@@ -31,6 +34,8 @@ inline void SaveFromTwoCopiesTogether(int entriesEach,
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            if (become && !become(copy))
+                ::_exit(2);
             for (const QString& line : own) {
                 if (!save(line))
                     ::_exit(1);

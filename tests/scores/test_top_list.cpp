@@ -1070,6 +1070,39 @@ TEST_F(PlayerAccounts, lockOfOneAccountAloneHoldsUpNoMemberAndItsOwnerWidensIt) 
     EXPECT_EQ(FolderEntries("game"), kListAndLock);
 }
 
+// A member who cannot open the writers' lock (another member's, made before locks were made
+// for all) takes turns by the lock made by an exclusive create; one who can open it, by flock.
+// Saving together, neither loses the other's entries.
+TEST_F(PlayerAccounts, memberWhoCannotOpenTheLockAndOneWhoCanLoseNoEntrySavingTogether) {
+    const QString lock = Path("game/.Top.lst.lock");
+    ASSERT_TRUE(SetOwner(Shared(), 0, kFamilyGroup, 0666));
+    ASSERT_TRUE(WriteFile(lock, {}));
+    ASSERT_TRUE(SetOwner(lock, kPlayerC.uid, kPlayerC.gid, 0600));
+    ASSERT_TRUE(SetOwner(Path("game"), 0, kFamilyGroup, 02777));
+    QStringList expected;
+    ASSERT_NO_FATAL_FAILURE(SaveFromTwoCopiesTogether(
+        40,
+        [this](const QString& line) {
+            try {
+                AddEntry(Shared(), line);
+                return true;
+            } catch (...) {
+                return false;
+            }
+        },
+        expected,
+        [](int copy) {
+            // The first copy stays root, who opens any lock; the second cannot open this one.
+            const Account& member = kPlayerB;
+            return copy == 0 || (::setgroups(member.groups.size(), member.groups.data()) == 0 &&
+                                 ::setgid(member.gid) == 0 && ::setuid(member.uid) == 0);
+        }));
+    expected.append(kAnna);
+    SortInListOrder(expected);
+    EXPECT_EQ(LoadTopList(Shared()).Strings(), expected);
+    EXPECT_EQ(FolderEntries("game"), kListAndLock);
+}
+
 namespace {
 
 // Takes every lock that `account` can take on the folder and everything in it: flock,
