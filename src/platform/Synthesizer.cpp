@@ -61,7 +61,32 @@ Synthesizer::~Synthesizer() {
 }
 
 Synthesizer::Failure Synthesizer::Start(User user) {
-    const std::lock_guard lock(m_startLock);
+    {
+        std::unique_lock lock(m_claimLock);
+        m_claimEnded.wait(lock, [this] { return !m_claimed; });
+        m_claimed = true;
+    }
+    return StartClaimed(user);
+}
+
+Synthesizer::Failure Synthesizer::TryStart(User user, std::function<void()> whenFree) {
+    {
+        const std::lock_guard lock(m_claimLock);
+        if (m_claimed) {
+            m_whenFree = std::move(whenFree);
+            return Failure::Busy;
+        }
+        m_claimed = true;
+    }
+    return StartClaimed(user);
+}
+
+void Synthesizer::ForgetWhenFree() {
+    const std::lock_guard lock(m_claimLock);
+    m_whenFree = nullptr;
+}
+
+Synthesizer::Failure Synthesizer::StartClaimed(User user) {
     Failure failure = LoadLibrary();
     if (failure == Failure::None) {
         m_needsOutput[int(user)] = true;
@@ -73,13 +98,38 @@ Synthesizer::Failure Synthesizer::Start(User user) {
         m_needsOutput[int(user)] = false;
         CloseOutputUnlessNeeded();
     }
+    EndClaim();
     return failure;
 }
 
 void Synthesizer::Release(User user) {
-    const std::lock_guard lock(m_startLock);
-    m_needsOutput[int(user)] = false;
+    {
+        const std::lock_guard lock(m_claimLock);
+        m_needsOutput[int(user)] = false;
+        if (m_claimed) {
+            m_releasedMeanwhile = true;
+            return;
+        }
+        m_claimed = true;
+    }
     CloseOutputUnlessNeeded();
+    EndClaim();
+}
+
+// A release that came during the claim closes the output now, as it would have itself. The
+// waiting TryStart is told with the lock held, so that ForgetWhenFree can rely on its return.
+void Synthesizer::EndClaim() {
+    std::unique_lock lock(m_claimLock);
+    while (std::exchange(m_releasedMeanwhile, false)) {
+        lock.unlock();
+        CloseOutputUnlessNeeded();
+        lock.lock();
+    }
+    m_claimed = false;
+    if (auto whenFree = std::exchange(m_whenFree, nullptr))
+        whenFree();
+    lock.unlock();
+    m_claimEnded.notify_all();
 }
 
 // FluidSynth and its settings are made at the first start and kept.
