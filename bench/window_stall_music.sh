@@ -30,8 +30,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/private_display.sh"
 # shellcheck source=window_stall.sh
 source "$here/window_stall.sh"
+stall_extra_calls=futex
 
-for tool in Xvfb xauth mcookie xdotool strace; do
+for tool in Xvfb xauth mcookie xdotool strace python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
 done
 [[ -x $program ]] || fail "no program $program"
@@ -41,14 +42,15 @@ open_private_display
 export QT_QPA_PLATFORM=xcb
 failed=0
 
-# The longest gap between two polls that starts at or after the wall-clock time FROM (seconds
-# of the day), in whole milliseconds.
+# The longest gap between two polls that starts within 0.4 s after the wall-clock time FROM
+# (seconds of the day), in whole milliseconds.
 longest_stall_after() {
-  awk -v from="$1" '
+  awk -v from="$1" -v to="$(awk -v f="$1" 'BEGIN { printf "%.6f", f + 0.4 }')" '
     function seconds(clock,  p) { split(clock, p, ":"); return p[1] * 3600 + p[2] * 60 + p[3] }
-    match($0, /<[0-9.]+>$/) {
+    /poll\(/ && match($0, /<[0-9.]+>$/) {
       start = seconds($1)
-      if (have_end && last_end >= from && start - last_end > longest) longest = start - last_end
+      if (have_end && last_end >= from && last_end <= to && start - last_end > longest)
+        longest = start - last_end
       last_end = start + substr($0, RSTART + 1, RLENGTH - 2)
       have_end = 1
     }
@@ -56,9 +58,32 @@ longest_stall_after() {
   ' "$2"
 }
 
+# The longest wait on a lock (futex) of the window's thread that starts within 0.4 s after FROM,
+# in whole milliseconds: what the window waited for another thread.
+longest_lock_wait_after() {
+  awk -v from="$1" -v to="$(awk -v f="$1" 'BEGIN { printf "%.6f", f + 0.4 }')" '
+    function seconds(clock,  p) { split(clock, p, ":"); return p[1] * 3600 + p[2] * 60 + p[3] }
+    /futex\(.*FUTEX_WAIT/ && match($0, /<[0-9.]+>$/) {
+      start = seconds($1)
+      wait = substr($0, RSTART + 1, RLENGTH - 2)
+      if (start >= from && start <= to && wait > longest) longest = wait
+    }
+    END { printf "%d\n", longest * 1000 }
+  ' "$2"
+}
+
+# Drops the SoundFont's pages from the page cache, so that the sounds read it from the disk as
+# at the first start after a boot, and the early click falls within their loading.
+forget_soundfont() {
+  python3 -c 'import os, sys
+fd = os.open(sys.argv[1], os.O_RDONLY)
+os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)' /usr/share/sounds/sf2/default-GM.sf2
+}
+
 # run CASE: one start of the program, the music switched on; prints the verdict.
 run() {
-  local name=$1 deadline main click ms
+  local name=$1 deadline main click from ms
+  forget_soundfont
   "$program" >"$work/kavoli.log" 2>&1 &
   game_pid=$!
   stall_watch_start "$game_pid" "$work/stall.log"
@@ -80,9 +105,10 @@ run() {
   sleep 2
   stall_watch_stop
   # strace stamps the local time of day.
-  ms=$(longest_stall_after "$(date -d "@$click" +%H:%M:%S.%N | awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }')" \
-    "$work/stall.log")
+  from=$(date -d "@$click" +%H:%M:%S.%N | awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }')
+  ms=$(longest_stall_after "$from" "$work/stall.log")
   stall_verdict "music on, $name" "$ms" || failed=1
+  echo "  longest wait on a lock: $(longest_lock_wait_after "$from" "$work/stall.log") ms"
   end_game
 }
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <malloc.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -146,7 +148,7 @@ Synthesizer::Failure Synthesizer::LoadLibrary() {
     api->fluid_settings_setnum(s, "synth.sample-rate", SampleRate);
     api->fluid_settings_setint(s, "synth.midi-channels", Channels);
     // The shipped tracks sound at most 42 voices at once and a sound 16: FluidSynth's 256 would
-    // hold 2 MB more.
+    // hold 2 MB more, 96 a third of a megabyte.
     api->fluid_settings_setint(s, "synth.polyphony", Polyphony);
     // Only the samples of the instruments that channels use are in memory, not the whole font.
     api->fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
@@ -197,6 +199,8 @@ Synthesizer::Failure Synthesizer::LoadSoundFont() {
     if (!synth)
         return Failure::SynthFailed;
     const int id = m_api->fluid_synth_sfload(synth.get(), path.constData(), 1);
+    // Reading the SoundFont leaves freed pieces between the ones kept: back to the system.
+    malloc_trim(0);
     if (id == FLUID_FAILED)
         return Failure::SoundFontFailed;
     const auto lock = LockForCommand();

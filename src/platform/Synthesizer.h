@@ -42,7 +42,7 @@ public:
     static constexpr int MusicChannels = 16;
     static constexpr int SoundChannel = MusicChannels; // the sounds' first channel
     static constexpr int Channels = 2 * MusicChannels;
-    static constexpr int Polyphony = 96; // voices sounding at once
+    static constexpr int Polyphony = 64; // voices sounding at once
     // Frames per period of the audio output, and periods: 2 x 256 frames are 11.6 ms of sound
     // between a note and the speaker.
     static constexpr int PeriodFrames = 256;
