@@ -112,7 +112,7 @@ run() {
   end_game
 }
 
-echo "$(uptime)"
+uptime
 for ((round = 1; round <= runs; ++round)); do
   for name in "${cases[@]}"; do
     run "$name"
