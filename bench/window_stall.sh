@@ -3,7 +3,8 @@
 # thread; a stall is the time from the end of one poll to the start of the next, so an idle wait
 # inside poll never counts, and a freeze of the event loop counts whole.
 #
-#   stall_watch_start PID LOG   start recording PID's main thread into LOG
+#   stall_watch_start PID LOG   start recording PID's main thread into LOG (the system calls
+#                               named in stall_extra_calls too, comma-separated, if set)
 #   stall_watch_stop            stop the recording
 #   longest_stall_ms LOG        the longest stall in LOG, in whole milliseconds
 #   stall_verdict NAME MS [BOUND_MS]
@@ -14,7 +15,7 @@ stall_strace_pid=
 
 stall_watch_start() {
   local pid=$1 log=$2
-  strace -q -tt -T -e trace=poll,ppoll -o "$log" -p "$pid" 2>/dev/null &
+  strace -q -tt -T -e trace=poll,ppoll${stall_extra_calls:+,$stall_extra_calls} -o "$log" -p "$pid" 2>/dev/null &
   stall_strace_pid=$!
   # strace attaches asynchronously; wait until the first poll is recorded.
   for _ in {1..100}; do
@@ -35,7 +36,7 @@ longest_stall_ms() {
   # ends the recording's meaningful part.
   awk '
     function seconds(clock,  p) { split(clock, p, ":"); return p[1] * 3600 + p[2] * 60 + p[3] }
-    match($0, /<[0-9.]+>$/) {
+    /poll\(/ && match($0, /<[0-9.]+>$/) {
       start = seconds($1)
       if (have_end && start - last_end > longest) longest = start - last_end
       last_end = start + substr($0, RSTART + 1, RLENGTH - 2)

@@ -137,6 +137,7 @@ MediaPlayer::MediaPlayer(std::shared_ptr<Synthesizer> synthesizer, QObject* pare
 // The play goes before anything else, so that no tick reaches a player half destroyed; the
 // synthesizer may sound on for the sounds. Notices still queued are dropped with the object.
 MediaPlayer::~MediaPlayer() {
+    m_synthesizer->ForgetWhenFree();
     EndPlayback();
     m_synthesizer->Release(Synthesizer::User::Music);
 }
@@ -239,6 +240,7 @@ void MediaPlayer::Open() {
     const bool notify = TakeNotify(false);
     Interrupt(notify, NotifyResult::Aborted);
     m_track.clear();
+    ForgetSynthesizerWait();
     try {
         QByteArray track = ReadTrack();
         StartSynthesizer();
@@ -257,7 +259,12 @@ void MediaPlayer::Play() {
     try {
         RequireOpen();
         Interrupt(notify, NotifyResult::Superseded);
-        StartPlayback(notify);
+        if (m_synthesizerBusy) {
+            m_playing = true;
+            m_playNotifies = notify;
+        } else {
+            StartPlayback(notify);
+        }
     } catch (const MediaPlayerError& error) {
         Fail(notify, error);
         return;
@@ -277,7 +284,11 @@ void MediaPlayer::Stop() {
     Interrupt(notify, NotifyResult::Aborted);
     // A stopped player stays silent until the next open: the audio thread goes unless the
     // sounds need it, so that the music off costs no processor time. The next open makes a new
-    // one.
+    // one. An open still waiting for the synthesizer is closed.
+    if (m_synthesizerBusy) {
+        ForgetSynthesizerWait();
+        m_track.clear();
+    }
     m_synthesizer->Release(Synthesizer::User::Music);
     Succeed(notify);
 }
@@ -325,22 +336,66 @@ QByteArray MediaPlayer::ReadTrack() const {
     return std::move(playable->bytes);
 }
 
-// The synthesizer, shared with the sounds, may be ready already.
-void MediaPlayer::StartSynthesizer() {
-    switch (m_synthesizer->Start(Synthesizer::User::Music)) {
+namespace {
+
+int ErrorOf(Synthesizer::Failure failure) {
+    switch (failure) {
     case Synthesizer::Failure::None:
-        return;
+    case Synthesizer::Failure::Busy:
+        break;
     case Synthesizer::Failure::NoLibrary:
-        throw Failure(ErrNoSynthLibrary);
+        return MediaPlayer::ErrNoSynthLibrary;
     case Synthesizer::Failure::SynthFailed:
-        throw Failure(ErrSynthFailed);
+        return MediaPlayer::ErrSynthFailed;
     case Synthesizer::Failure::NoAudioOutput:
-        throw Failure(ErrNoAudioOutput);
+        return MediaPlayer::ErrNoAudioOutput;
     case Synthesizer::Failure::NoSoundFont:
-        throw Failure(ErrNoSoundFont);
+        return MediaPlayer::ErrNoSoundFont;
     case Synthesizer::Failure::SoundFontFailed:
-        throw Failure(ErrSoundFontFailed);
+        return MediaPlayer::ErrSoundFontFailed;
     }
+    return MediaPlayer::NoError;
+}
+
+} // namespace
+
+// The synthesizer, shared with the sounds, may be ready already. While the sounds' loader is
+// starting it, the open goes on without it (false): OnSynthesizerFree comes when it has ended.
+bool MediaPlayer::StartSynthesizer() {
+    const Synthesizer::Failure failure = m_synthesizer->TryStart(Synthesizer::User::Music, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { OnSynthesizerFree(); }, Qt::QueuedConnection);
+    });
+    m_synthesizerBusy = failure == Synthesizer::Failure::Busy;
+    if (const int error = ErrorOf(failure); error != NoError)
+        throw Failure(error);
+    return !m_synthesizerBusy;
+}
+
+// The other start has ended: this open's start follows, and a play that waited for it begins,
+// or ends with the start's failure, which closes the track.
+void MediaPlayer::OnSynthesizerFree() {
+    if (!m_synthesizerBusy || m_track.isEmpty())
+        return;
+    try {
+        if (!StartSynthesizer())
+            return;
+        if (m_playing)
+            StartPlayback(m_playNotifies);
+    } catch (const MediaPlayerError& error) {
+        m_track.clear();
+        m_synthesizer->Release(Synthesizer::User::Music);
+        const bool notify = std::exchange(m_playing, false) && m_playNotifies;
+        m_error = error.Code();
+        m_errorText = error.Message();
+        if (notify)
+            Deliver(NotifyResult::Failure);
+    }
+}
+
+void MediaPlayer::ForgetSynthesizerWait() {
+    if (std::exchange(m_synthesizerBusy, false))
+        m_synthesizer->ForgetWhenFree();
 }
 
 // --- Playing ---------------------------------------------------------------------------------

@@ -30,7 +30,10 @@ class Synthesizer;
 // game's sounds. FluidSynth is loaded at the first open, unless the sounds have loaded it; until
 // then the player costs nothing. The SoundFont is loaded only once an audio output is open. A
 // failed open and a stop let the audio output and its thread go, unless the sounds hold them.
-// Stop and Open never wait for FluidSynth to work through the events of a track.
+// Stop and Open never wait for FluidSynth to work through the events of a track, nor for the
+// sounds' loading of the synthesizer: an open during it succeeds once the track is read and
+// checked, and a play then starts when the loading has ended, or ends with a Failure notice
+// (and the synthesizer's error code) when the synthesizer could not be started.
 //
 // A failed Open or Stop throws a MediaPlayerError; a failed Play only sets the error code.
 class MediaPlayer : public QObject {
@@ -130,7 +133,9 @@ private:
     QString ErrorText(int code) const;
     void RequireOpen() const;
     QByteArray ReadTrack() const;
-    void StartSynthesizer();
+    bool StartSynthesizer();
+    void OnSynthesizerFree();
+    void ForgetSynthesizerWait();
     void StartPlayback(bool notify);
     void Interrupt(bool commandNotifies, NotifyResult report);
     void EndPlayback();
@@ -153,6 +158,7 @@ private:
     quint64 m_playCount = 0;
     bool m_playing = false; // a play runs whose end has not been seen
     bool m_playNotifies = false;
+    bool m_synthesizerBusy = false;       // the open waits for another thread's start to end
     QTimer m_watchdog;                    // ends a play that does not tick
     std::unique_ptr<Playback> m_playback; // the play's fluid player, while one is made
 };

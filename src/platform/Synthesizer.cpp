@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <malloc.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -61,7 +63,32 @@ Synthesizer::~Synthesizer() {
 }
 
 Synthesizer::Failure Synthesizer::Start(User user) {
-    const std::lock_guard lock(m_startLock);
+    {
+        std::unique_lock lock(m_claimLock);
+        m_claimEnded.wait(lock, [this] { return !m_claimed; });
+        m_claimed = true;
+    }
+    return StartClaimed(user);
+}
+
+Synthesizer::Failure Synthesizer::TryStart(User user, std::function<void()> whenFree) {
+    {
+        const std::lock_guard lock(m_claimLock);
+        if (m_claimed) {
+            m_whenFree = std::move(whenFree);
+            return Failure::Busy;
+        }
+        m_claimed = true;
+    }
+    return StartClaimed(user);
+}
+
+void Synthesizer::ForgetWhenFree() {
+    const std::lock_guard lock(m_claimLock);
+    m_whenFree = nullptr;
+}
+
+Synthesizer::Failure Synthesizer::StartClaimed(User user) {
     Failure failure = LoadLibrary();
     if (failure == Failure::None) {
         m_needsOutput[int(user)] = true;
@@ -73,13 +100,38 @@ Synthesizer::Failure Synthesizer::Start(User user) {
         m_needsOutput[int(user)] = false;
         CloseOutputUnlessNeeded();
     }
+    EndClaim();
     return failure;
 }
 
 void Synthesizer::Release(User user) {
-    const std::lock_guard lock(m_startLock);
-    m_needsOutput[int(user)] = false;
+    {
+        const std::lock_guard lock(m_claimLock);
+        m_needsOutput[int(user)] = false;
+        if (m_claimed) {
+            m_releasedMeanwhile = true;
+            return;
+        }
+        m_claimed = true;
+    }
     CloseOutputUnlessNeeded();
+    EndClaim();
+}
+
+// A release that came during the claim closes the output now, as it would have itself. The
+// waiting TryStart is told with the lock held, so that ForgetWhenFree can rely on its return.
+void Synthesizer::EndClaim() {
+    std::unique_lock lock(m_claimLock);
+    while (std::exchange(m_releasedMeanwhile, false)) {
+        lock.unlock();
+        CloseOutputUnlessNeeded();
+        lock.lock();
+    }
+    m_claimed = false;
+    if (auto whenFree = std::exchange(m_whenFree, nullptr))
+        whenFree();
+    lock.unlock();
+    m_claimEnded.notify_all();
 }
 
 // FluidSynth and its settings are made at the first start and kept.
@@ -96,7 +148,7 @@ Synthesizer::Failure Synthesizer::LoadLibrary() {
     api->fluid_settings_setnum(s, "synth.sample-rate", SampleRate);
     api->fluid_settings_setint(s, "synth.midi-channels", Channels);
     // The shipped tracks sound at most 42 voices at once and a sound 16: FluidSynth's 256 would
-    // hold 2 MB more.
+    // hold 2 MB more, 96 a third of a megabyte.
     api->fluid_settings_setint(s, "synth.polyphony", Polyphony);
     // Only the samples of the instruments that channels use are in memory, not the whole font.
     api->fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
@@ -147,6 +199,8 @@ Synthesizer::Failure Synthesizer::LoadSoundFont() {
     if (!synth)
         return Failure::SynthFailed;
     const int id = m_api->fluid_synth_sfload(synth.get(), path.constData(), 1);
+    // Reading the SoundFont leaves freed pieces between the ones kept: back to the system.
+    malloc_trim(0);
     if (id == FLUID_FAILED)
         return Failure::SoundFontFailed;
     const auto lock = LockForCommand();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,14 +34,15 @@ public:
         SynthFailed,
         NoAudioOutput,
         NoSoundFont,
-        SoundFontFailed
+        SoundFontFailed,
+        Busy // another thread's start is under way (TryStart only)
     };
 
     static constexpr int SampleRate = 44100;
     static constexpr int MusicChannels = 16;
     static constexpr int SoundChannel = MusicChannels; // the sounds' first channel
     static constexpr int Channels = 2 * MusicChannels;
-    static constexpr int Polyphony = 96; // voices sounding at once
+    static constexpr int Polyphony = 64; // voices sounding at once
     // Frames per period of the audio output, and periods: 2 x 256 frames are 11.6 ms of sound
     // between a note and the speaker.
     static constexpr int PeriodFrames = 256;
@@ -57,11 +59,18 @@ public:
     QString SoundFontPath() const { return m_soundFontPath; }
 
     // Readies FluidSynth, the audio output for `user` (none offline) and the SoundFont, those
-    // not ready yet. One call at a time runs; another waits for it. A failed start leaves the
+    // not ready yet. One start runs at a time; another waits for it. A failed start leaves the
     // output as the other user holds it.
     Failure Start(User user);
+    // Start for the window's thread, which never waits: while another thread's start is under
+    // way it returns Busy at once, and `whenFree` is called on that thread once it has ended
+    // (one such call is kept; a later TryStart replaces it).
+    Failure TryStart(User user, std::function<void()> whenFree);
+    // Drops the call that a busy TryStart left; once this returns, it is not made.
+    void ForgetWhenFree();
     // `user` needs the audio output no more: it closes with its thread once no user needs it.
-    // The synthesizer and its SoundFont stay.
+    // The synthesizer and its SoundFont stay. Never waits for a start: one under way closes
+    // the output at its end.
     void Release(User user);
     // Whether a start has made the synthesizer with its SoundFont.
     bool Ready() const { return m_ready; }
@@ -88,6 +97,8 @@ public:
 private:
     template <typename T> using FluidPtr = std::unique_ptr<T, void (*)(T*)>;
 
+    Failure StartClaimed(User user);
+    void EndClaim();
     Failure LoadLibrary();
     Failure OpenOutput();
     void CloseOutputUnlessNeeded();
@@ -99,8 +110,14 @@ private:
     const QString m_soundFontPath;
     const char* const m_library;
 
-    std::mutex m_startLock; // one Start or Release at a time
-    bool m_needsOutput[2] = {false, false};
+    // A start, or a release's closing of the output, claims the synthesizer under this lock
+    // and does its work without it; whoever finds it claimed waits, or leaves word.
+    std::mutex m_claimLock;
+    std::condition_variable m_claimEnded;
+    bool m_claimed = false;
+    bool m_releasedMeanwhile = false; // a release came during the claim
+    std::function<void()> m_whenFree; // a busy TryStart's call
+    std::atomic<bool> m_needsOutput[2] = {false, false};
 
     // Held while the synthesizer renders, which drives the music's player and its callbacks,
     // and while those are replaced: FluidSynth allows neither at the same time.

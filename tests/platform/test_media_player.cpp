@@ -3,11 +3,13 @@
 // would drop or plays to their end, and plays that never tick. Tracks measured at open, against
 // FluidSynth's own clock: small files at the limits of length and silence, and mutants of the
 // shipped tracks. Through the real audio output: a failed open that
-// leaves nothing behind, and Stop and Open while a burst of notes plays.
+// leaves nothing behind, and Stop and Open while a burst of notes plays. An open while another
+// thread starts the shared synthesizer does not wait for it.
 
 #include "platform/MediaPlayer.h"
 #include "platform/MidiBytes.h"
 #include "platform/MidiFileCheck.h"
+#include "platform/Synthesizer.h"
 #include "platform/TestAudioOutputs.h"
 
 #include <QCoreApplication>
@@ -29,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 using Result = MediaPlayer::NotifyResult;
 using Notices = QList<Result>;
@@ -846,6 +849,73 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(MediaPlayerError, player.Stop());
         }
         QVERIFY_THROWS_EXCEPTION(std::logic_error, player.RenderOffline(64));
+    }
+
+    // The sounds' loader starts the shared synthesizer and is held inside it: its FluidSynth
+    // library is a pipe that no one writes yet. Open and Play return meanwhile, with no error;
+    // once that start has ended (the library turns out no library) the play ends with the
+    // start's failure, or, stopped meanwhile, leaves nothing to play and no notice.
+    void openWhileTheSoundsStartTheSynthesizerDoesNotWait_data() {
+        QTest::addColumn<bool>("stopWhileWaiting");
+        QTest::newRow("the waiting play fails as the start failed") << false;
+        QTest::newRow("stopped while waiting") << true;
+    }
+
+    void openWhileTheSoundsStartTheSynthesizerDoesNotWait() {
+        QFETCH(bool, stopWhileWaiting);
+        // Each row its own name: the outcome of loading a library is kept for its name.
+        const QByteArray library =
+            QFile::encodeName(m_dir.filePath(QString("held%1.so").arg(int(stopWhileWaiting))));
+        QCOMPARE(mkfifo(library.constData(), 0600), 0);
+        const auto synthesizer = std::make_shared<Synthesizer>(
+            Synthesizer::Output::Offline, Synthesizer::DefaultSoundFont, library.constData());
+        // Lets the loader go if the commands below wait for it after all (a hang guard). The
+        // threads start first: a thread's start waits while a library is being opened.
+        std::atomic<int> writer = -1;
+        std::atomic<bool> letGo = false;
+        std::thread guard([&] {
+            for (int tenth = 0; tenth < 300 && !letGo; ++tenth)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!letGo.exchange(true))
+                close(writer);
+        });
+        std::thread sounds([synthesizer] { synthesizer->Start(Synthesizer::User::Sounds); });
+        // A writer's open of the pipe succeeds once the loader has it open for reading.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (writer = open(library.constData(), O_WRONLY | O_NONBLOCK)) >= 0; },
+            10000));
+
+        MediaPlayer player(synthesizer);
+        Notices notices;
+        connect(&player, &MediaPlayer::Notify, [&] { notices.append(player.NotifyValue()); });
+        player.SetFileName(NotePath(1));
+        std::optional<int> thrown;
+        try {
+            player.Open();
+            player.Play();
+            if (stopWhileWaiting)
+                player.Stop();
+        } catch (const MediaPlayerError& error) {
+            thrown = error.Code();
+        }
+        const bool returnedWhileHeld = !letGo.exchange(true);
+        if (returnedWhileHeld)
+            close(writer);
+        guard.join();
+        sounds.join();
+        QVERIFY2(returnedWhileHeld, "the commands waited for the other start");
+        QCOMPARE(thrown, std::nullopt);
+        QCOMPARE(player.Error(), MediaPlayer::NoError);
+
+        if (stopWhileWaiting) {
+            QTest::qWait(50);
+            QCOMPARE(notices, Notices{});
+            player.Play();
+            QCOMPARE(player.Error(), MediaPlayer::ErrNotOpen);
+        } else {
+            QTRY_COMPARE(notices, Notices{Result::Failure});
+            QCOMPARE(player.Error(), MediaPlayer::ErrNoSynthLibrary);
+        }
     }
 
     // While the audio thread works through a burst of notes all at tick 0, Stop and Open do not
