@@ -251,7 +251,7 @@ private:
     DealReader* m_dealReader = nullptr;
     bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
     bool m_ending = false;  // from a game's end until its message and its check are done
-    // What reaches the board, the tool bar or the window's close during a deal or the end of a
+    // What reaches the board, the buttons or the window's close during a deal or the end of a
     // game.
     InputHold m_inputHold{[this] { return m_dealing || m_ending; }};
     std::vector<std::function<void()>> m_whenDealEnds;
