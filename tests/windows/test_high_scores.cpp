@@ -763,17 +763,21 @@ void TestHighScores::inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept() {
 
 void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing_data() {
     QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("clockOff");
     QTest::addColumn<bool>("panelOpen");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("saved");
-    QTest::newRow("won") << "won" << false << "Bravo... Tid: 37 ud af 100"
+    QTest::newRow("won") << "won" << false << false << "Bravo... Tid: 37 ud af 100"
                          << QByteArray("0037   0100     Bo\r\n");
     QTest::newRow("won, settings panel open")
-        << "won" << true << "Bravo... Tid: 37 ud af 100" << QByteArray("0037   0100     Bo\r\n");
-    QTest::newRow("time up") << "time up" << false << "Desværre! Tiden er gået! Du fandt: 5 par"
-                             << QByteArray();
+        << "won" << false << true << "Bravo... Tid: 37 ud af 100"
+        << QByteArray("0037   0100     Bo\r\n");
+    QTest::newRow("won, clock off")
+        << "won" << true << false << "Flot! Du har fundet alle billederne." << QByteArray();
+    QTest::newRow("time up") << "time up" << false << false
+                             << "Desværre! Tiden er gået! Du fandt: 5 par" << QByteArray();
     QTest::newRow("time up, settings panel open")
-        << "time up" << true << "Desværre! Tiden er gået! Du fandt: 5 par" << QByteArray();
+        << "time up" << false << true << "Desværre! Tiden er gået! Du fandt: 5 par" << QByteArray();
 }
 
 // Under the message that ends a game, a screen reader's press of every button of the tool bar
@@ -782,6 +786,7 @@ void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing_data() {
 // shows is the one saved, and the board is left as the end leaves it.
 void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing() {
     QFETCH(QString, end);
+    QFETCH(bool, clockOff);
     QFETCH(bool, panelOpen);
     QFETCH(QString, message);
     QFETCH(QByteArray, saved);
@@ -789,6 +794,11 @@ void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing() {
         Form1->BitBtn1,  Form1->BitBtn2,  Form1->BitBtn14, Form1->BitBtn6, Form1->BitBtn12,
         Form1->BitBtn13, Form1->BitBtn3,  Form1->BitBtn4,  Form1->BitBtn5, Form1->BitBtn8,
         Form1->BitBtn9,  Form1->BitBtn10, Form1->BitBtn11};
+    if (clockOff) {
+        Form1->GameState.ClockOff = true;
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        WaitForDeal();
+    }
     if (panelOpen)
         QTest::mouseClick(Form1->BitBtn6, Qt::LeftButton);
     QString shown;
@@ -806,7 +816,8 @@ void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing() {
         CloseMessage (&shown)(box);
     });
     if (end == "won") {
-        m_game->answers.Then(EnterName("Bo"));
+        if (!clockOff)
+            m_game->answers.Then(EnterName("Bo"));
         Form1->Flow().SetClockCount(37);
         FindPairs(1, 12);
     } else {
@@ -823,7 +834,7 @@ void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing() {
              QStringLiteral("count %1, dealing no, window open").arg(end == "won" ? 37 : 100));
     QCOMPARE(Form1->ProgressBar2->value(), 0);
     QCOMPARE(Form1->GameState.PairsFound, 12);
-    QVERIFY(!Form1->GameState.ClockOff);
+    QCOMPARE(Form1->GameState.ClockOff, clockOff);
     QVERIFY(!Form1->BitBtn8->isChecked());
 }
 
