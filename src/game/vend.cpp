@@ -593,14 +593,14 @@ void TForm1::PickCard(int card) {
 
 // The last pair: the clock has stopped, and the player hears how it went. A result is taken
 // as its message closes, and the check follows; until the end has run its course, the board,
-// the tool bar and a close of this window wait, so nothing changes the count meanwhile.
+// the buttons and a close of this window wait, so nothing changes the count meanwhile.
 void TForm1::EndGame() {
     BitBtn2->setEnabled(false);
     m_ending = true;
     if (!m_flow->GivesResult()) {
         OpenPlainMessage(this, EndOfGameMessage(), [this] {
             ResetClockDisplay();
-            EndEnding();
+            FinishGameEnd();
         });
         return;
     }
@@ -634,7 +634,7 @@ void TForm1::EndTimeUp() {
         this, tr("Desværre! Tiden er gået! Du fandt: %1 par").arg(GameState.PairsFound), [this] {
             ResetClockDisplay();
             ShowAllCards();
-            EndEnding();
+            FinishGameEnd();
         });
 }
 
@@ -676,10 +676,10 @@ void TForm1::ShowNameDialog() {
 void TForm1::EndCheck(bool checked) {
     if (checked)
         ResetClockDisplay();
-    EndEnding();
+    FinishGameEnd();
 }
 
-void TForm1::EndEnding() {
+void TForm1::FinishGameEnd() {
     m_ending = false;
     m_inputHold.RunHeld(RunGuarded);
 }

@@ -227,7 +227,7 @@ private:
     // After the check, unless it failed, the clock display goes back to 0; then what waited.
     void EndCheck(bool checked);
     // The end of the game has run its course: what waited for it runs now.
-    void EndEnding();
+    void FinishGameEnd();
     QSize PictureSizeShown() const;
     void ClearBoard();
     void SetLabel3Text(const QString& text);
