@@ -803,16 +803,20 @@ void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing() {
         QTest::mouseClick(Form1->BitBtn6, Qt::LeftButton);
     QString shown;
     QString underTheMessage;
+    // The message is shown without a loop of its own: what ended the game has returned by the
+    // time the message is answered.
+    bool endReturned = false;
     m_game->answers.Then([&](QWidget* box) {
         for (QPushButton* button : buttons)
             PressAsScreenReader(button);
         // A screen reader's press clicks after a short delay.
         QTest::qWait(300);
         Form1->close();
-        underTheMessage = QStringLiteral("count %1, dealing %2, window %3")
+        underTheMessage = QStringLiteral("count %1, dealing %2, window %3, %4")
                               .arg(Form1->ProgressBar2->value())
                               .arg(Form1->Dealing() ? "yes" : "no")
-                              .arg(Form1->isVisible() ? "open" : "closed");
+                              .arg(Form1->isVisible() ? "open" : "closed")
+                              .arg(endReturned ? "no loop of its own" : "in its own loop");
         CloseMessage (&shown)(box);
     });
     if (end == "won") {
@@ -825,13 +829,15 @@ void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing() {
         Form1->Flow().SetClockCount(99);
         Form1->Flow().ClockStep();
     }
+    endReturned = true;
     QTRY_VERIFY2(!Form1->isVisible(), "the close came after the end");
     m_game->WaitUntilSettled();
 
     QCOMPARE(shown, message);
     QCOMPARE(TopListBytes(m_game->folder), saved);
     QCOMPARE(underTheMessage,
-             QStringLiteral("count %1, dealing no, window open").arg(end == "won" ? 37 : 100));
+             QStringLiteral("count %1, dealing no, window open, no loop of its own")
+                 .arg(end == "won" ? 37 : 100));
     QCOMPARE(Form1->ProgressBar2->value(), 0);
     QCOMPARE(Form1->GameState.PairsFound, 12);
     QCOMPARE(Form1->GameState.ClockOff, clockOff);
