@@ -14,6 +14,7 @@
 #include "platform/FirstPaint.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PlatformErrors.h"
 #include "platform/SynthSounds.h"
 #include "scores/TopList.h"
 #include "scores/TopListBox.h"
@@ -651,17 +652,21 @@ void TForm1::ShowAllCards() {
 // read, or an entry that is no number, ends the check there: the count stays.
 void TForm1::CheckHighScore() {
     LoadListForResult(this, [this](bool loaded) {
-        bool checked = false;
+        if (!loaded) {
+            EndCheck(false);
+            return;
+        }
         bool admitted = false;
-        if (loaded)
-            RunGuarded([&] {
-                admitted = m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines());
-                checked = true;
-            });
+        try {
+            admitted = m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines());
+        } catch (const PlatformError& error) {
+            OpenDefaultErrorBox(this, error.Message(), [this] { EndCheck(false); });
+            return;
+        }
         if (admitted)
             ShowNameDialog();
         else
-            EndCheck(checked);
+            EndCheck(true);
     });
 }
 

@@ -29,6 +29,23 @@ std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString
     return box;
 }
 
+QString DefaultErrorText(const QString& message) {
+    return message.endsWith(u'.') ? message : message + QLatin1Char('.');
+}
+
+// Modal over the whole program without a loop of its own: `closed` runs once the box has
+// closed, unless `context` has gone by then.
+void OpenMessageBox(std::unique_ptr<QMessageBox> owned, QObject* context,
+                    std::function<void()> closed) {
+    QMessageBox* box = owned.release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    ConnectGuarded(box, &QDialog::finished, context, std::move(closed));
+    // A box whose reader has gone would answer no one.
+    QObject::connect(context, &QObject::destroyed, box, &QObject::deleteLater);
+    box->show();
+}
+
 std::unique_ptr<QMessageBox> NewPlainMessage(const QString& text) {
     [[maybe_unused]] static const bool factoryInstalled = [] {
         QAccessible::installFactory(CreatePlainMessageAccessible);
@@ -44,19 +61,17 @@ void ShowPlainMessage(const QString& text) {
 }
 
 void OpenPlainMessage(QObject* context, const QString& text, std::function<void()> closed) {
-    QMessageBox* box = NewPlainMessage(text).release();
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    ConnectGuarded(box, &QDialog::finished, context, std::move(closed));
-    // A message whose reader has gone would answer no one.
-    QObject::connect(context, &QObject::destroyed, box, &QObject::deleteLater);
-    box->show();
+    OpenMessageBox(NewPlainMessage(text), context, std::move(closed));
 }
 
 void ShowDefaultErrorBox(const QString& message) {
-    NewMessageBox(QMessageBox::Critical, kApplicationTitle,
-                  message.endsWith(u'.') ? message : message + QLatin1Char('.'))
-        ->exec();
+    NewMessageBox(QMessageBox::Critical, kApplicationTitle, DefaultErrorText(message))->exec();
+}
+
+void OpenDefaultErrorBox(QObject* context, const QString& message, std::function<void()> closed) {
+    OpenMessageBox(
+        NewMessageBox(QMessageBox::Critical, kApplicationTitle, DefaultErrorText(message)), context,
+        std::move(closed));
 }
 
 void ShowErrorDialog(const QString& text) {

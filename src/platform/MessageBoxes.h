@@ -20,6 +20,8 @@ void OpenPlainMessage(QObject* context, const QString& text, std::function<void(
 // The box for an error that no handler dealt with: the message followed by a full stop, with
 // the error icon.
 void ShowDefaultErrorBox(const QString& message);
+// The same box, shown as OpenPlainMessage shows its message.
+void OpenDefaultErrorBox(QObject* context, const QString& message, std::function<void()> closed);
 
 // The dialog for a music error: the text, the error icon, one OK button, captioned "Error".
 void ShowErrorDialog(const QString& text);

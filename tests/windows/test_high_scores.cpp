@@ -265,16 +265,22 @@ void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount_data() {
                                        << "Cannot open file %1Top.lst.";
 }
 
-// One error box, no name dialog, and the end of the game stops there: the count stays.
+// One error box, no name dialog, and the end of the game stops there: the count stays. What
+// comes meanwhile waits until the box has closed.
 void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount() {
     QFETCH(QString, topList);
     QFETCH(QString, error);
     if (!PutUnusableTopList(m_game->folder, topList))
         QSKIP("Root reads a file without read permission; test_high_scores_as_player runs this");
     QString shown;
-    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&shown));
+    bool endingUnderTheBox = false;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* box) {
+        endingUnderTheBox = Form1->EndingGame();
+        CloseMessage (&shown)(box);
+    });
     FinishGameAt(50);
     QCOMPARE(shown, error.arg(m_game->folder.Dir()));
+    QVERIFY(endingUnderTheBox);
     QVERIFY(Form1->GameState.ScorePoints.isEmpty());
     QCOMPARE(Form1->ProgressBar2->value(), 50);
     QCOMPARE(Form1->GameState.PairsFound, 12);
