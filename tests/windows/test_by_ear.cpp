@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -327,7 +328,9 @@ void TestByEar::resultIsADialogNotAnAlert() {
     m_game->Create();
     int role = -1;
     QStringList texts;
+    QPointer<QWidget> shownBox;
     m_game->answers.Then([&](QWidget* box) {
+        shownBox = box;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         role = accessible->role();
         for (int child = 0; child < accessible->childCount(); ++child)
@@ -346,6 +349,8 @@ void TestByEar::resultIsADialogNotAnAlert() {
     });
     QTRY_VERIFY(closed);
     m_game->WaitUntilSettled();
+    // One box for each game's end: none is left behind once closed.
+    QTRY_VERIFY(shownBox.isNull());
     QCOMPARE(role, int(QAccessible::Dialog));
     QVERIFY2(texts.contains(QStringLiteral("Bravo... Tid: 30 ud af 100")),
              qPrintable(texts.join('|')));
