@@ -5,8 +5,8 @@
 #include <vector>
 
 // Input that comes while the game is busy with a step that runs beside the window (a deal, the
-// high-score check) waits for that step, as it would under a modal window, and then comes in
-// the order it came.
+// end of a game with its message and its high-score check) waits for that step, as it would
+// under a modal window, and then comes in the order it came.
 class InputHold {
 public:
     using Input = std::function<void()>;

@@ -14,6 +14,7 @@
 #include "platform/FirstPaint.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PlatformErrors.h"
 #include "platform/SynthSounds.h"
 #include "scores/TopList.h"
 #include "scores/TopListBox.h"
@@ -159,19 +160,25 @@ void TForm1::CreateToolBar() {
         {BitBtn6, &TForm1::BitBtn6Click},   {BitBtn14, &TForm1::BitBtn14Click},
         {BitBtn7, &TForm1::BitBtn7Click},
     };
-    for (const auto& [button, handler] : handlers) {
-        // While a modal window is open only a screen reader's press reaches the tool bar.
-        ConnectGuarded(button, &QPushButton::clicked, this, [this, button, handler] {
-            if (BlockedByModalWindow(button))
-                return;
-            // A click that waited for a deal finds the button as the deal left it.
-            m_inputHold.RunWhenFree([this, button, handler] {
-                if (button->isEnabled())
-                    (this->*handler)();
-            });
-        });
-    }
+    for (const auto& [button, handler] : handlers)
+        ForwardClicks(button, handler);
     GiveShortcuts();
+}
+
+void TForm1::ForwardClicks(QAbstractButton* button, void (TForm1::*handler)()) {
+    ConnectGuarded(button, &QAbstractButton::clicked, this, [this, button, handler] {
+        // While a modal window is open only a screen reader's press reaches the button.
+        if (BlockedByModalWindow(button)) {
+            if (button->isCheckable())
+                button->toggle();
+            return;
+        }
+        // A click that waited finds the button as the deal or the end of the game left it.
+        m_inputHold.RunWhenFree([this, button, handler] {
+            if (button->isEnabled())
+                (this->*handler)();
+        });
+    });
 }
 
 // The keys that desktop games have for a new game and for quitting; a disabled button's key
@@ -334,8 +341,8 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // A close during the high-score check comes after it: the result is not lost.
-    if (m_checking) {
+    // A close during the end of a game comes after it: the result is not lost.
+    if (m_ending) {
         event->ignore();
         m_inputHold.RunWhenFree([this] { close(); });
         return;
@@ -445,8 +452,8 @@ bool TForm1::Dealing() const {
     return m_dealing;
 }
 
-bool TForm1::CheckingHighScore() const {
-    return m_checking;
+bool TForm1::EndingGame() const {
+    return m_ending;
 }
 
 void TForm1::WhenDealEnds(std::function<void()> next) {
@@ -585,17 +592,23 @@ void TForm1::PickCard(int card) {
     m_flow->PickCard(card);
 }
 
-// The last pair: the clock has stopped, and the player hears how it went.
+// The last pair: the clock has stopped, and the player hears how it went. A result is taken
+// as its message closes, and the check follows; until the end has run its course, the board,
+// the buttons and a close of this window wait, so nothing changes the count meanwhile.
 void TForm1::EndGame() {
     BitBtn2->setEnabled(false);
+    m_ending = true;
     if (!m_flow->GivesResult()) {
-        ShowPlainMessage(EndOfGameMessage());
-        ResetClockDisplay();
+        OpenPlainMessage(this, EndOfGameMessage(), [this] {
+            ResetClockDisplay();
+            FinishGameEnd();
+        });
         return;
     }
-    ShowPlainMessage(tr("Bravo... Tid: %1 ud af 100").arg(m_flow->ClockCount()));
-    m_flow->TakeResult();
-    CheckHighScore();
+    OpenPlainMessage(this, tr("Bravo... Tid: %1 ud af 100").arg(m_flow->ClockCount()), [this] {
+        m_flow->TakeResult();
+        CheckHighScore();
+    });
 }
 
 void TForm1::Timer1Timer() {
@@ -617,9 +630,13 @@ void TForm1::TellClockWarning(int count) {
 
 void TForm1::EndTimeUp() {
     PlaySound(SoundKind::TimeUp);
-    ShowPlainMessage(tr("Desværre! Tiden er gået! Du fandt: %1 par").arg(GameState.PairsFound));
-    ResetClockDisplay();
-    ShowAllCards();
+    m_ending = true;
+    OpenPlainMessage(
+        this, tr("Desværre! Tiden er gået! Du fandt: %1 par").arg(GameState.PairsFound), [this] {
+            ResetClockDisplay();
+            ShowAllCards();
+            FinishGameEnd();
+        });
 }
 
 void TForm1::BitBtn2Click() {
@@ -631,23 +648,25 @@ void TForm1::ShowAllCards() {
 }
 
 // A timed result enters the list when the list is short or some entry has more points. The
-// list is read on a worker, and the check goes on when it comes back; until the check has
-// ended, the board, the tool bar and a close of this window wait. A list that could not be
+// list is read on a worker, and the check goes on when it comes back. A list that could not be
 // read, or an entry that is no number, ends the check there: the count stays.
 void TForm1::CheckHighScore() {
-    m_checking = true;
     LoadListForResult(this, [this](bool loaded) {
-        bool checked = false;
+        if (!loaded) {
+            EndCheck(false);
+            return;
+        }
         bool admitted = false;
-        if (loaded)
-            RunGuarded([&] {
-                admitted = m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines());
-                checked = true;
-            });
+        try {
+            admitted = m_flow->AdmitResult(ScoreForm->ListBox1->ShownLines());
+        } catch (const PlatformError& error) {
+            OpenDefaultErrorBox(this, error.Message(), [this] { EndCheck(false); });
+            return;
+        }
         if (admitted)
             ShowNameDialog();
         else
-            EndCheck(checked);
+            EndCheck(true);
     });
 }
 
@@ -662,7 +681,11 @@ void TForm1::ShowNameDialog() {
 void TForm1::EndCheck(bool checked) {
     if (checked)
         ResetClockDisplay();
-    m_checking = false;
+    FinishGameEnd();
+}
+
+void TForm1::FinishGameEnd() {
+    m_ending = false;
     m_inputHold.RunHeld(RunGuarded);
 }
 

@@ -114,9 +114,9 @@ public:
     // Runs `next` once the deal under way, with any deal after it failed, has ended; at once
     // when no deal is under way.
     void WhenDealEnds(std::function<void()> next);
-    // The high-score check of a finished game is under way: from the closing of the result's
-    // message until the list has been read and the name dialog, if it opened, has closed.
-    bool CheckingHighScore() const;
+    // The end of a game is under way: from its last pair or the end of its time until its
+    // message has closed and the high-score check, if the game gives a result, has ended.
+    bool EndingGame() const;
     void PickCard(int card);
     void ShowAllCards();
     void CheckHighScore();
@@ -174,6 +174,10 @@ private:
     static constexpr int kDefaultDifficulty = 100;
 
     void CreateToolBar();
+    // A click of `button` runs `handler`, as a click of a tool-bar button does: ignored while a
+    // modal window is open, as only a screen reader's press can come then, and waiting while a
+    // deal or the end of a game is under way.
+    void ForwardClicks(QAbstractButton* button, void (TForm1::*handler)());
     void CreateBoard();
     void CreateSettingsPanel();
     void CreateFlow();
@@ -222,6 +226,8 @@ private:
     void ShowNameDialog();
     // After the check, unless it failed, the clock display goes back to 0; then what waited.
     void EndCheck(bool checked);
+    // The end of the game has run its course: what waited for it runs now.
+    void FinishGameEnd();
     QSize PictureSizeShown() const;
     void ClearBoard();
     void SetLabel3Text(const QString& text);
@@ -243,10 +249,11 @@ private:
     GameFlow* m_flow = nullptr;
     int m_boardPairs = kCardsPerDeck; // the pairs the slots stand for
     DealReader* m_dealReader = nullptr;
-    bool m_dealing = false;  // from NewGame until its deal, or the last one after a failure, ends
-    bool m_checking = false; // the high-score check of a finished game is under way
-    // What reaches the board, the tool bar or the window's close during a deal or the check.
-    InputHold m_inputHold{[this] { return m_dealing || m_checking; }};
+    bool m_dealing = false; // from NewGame until its deal, or the last one after a failure, ends
+    bool m_ending = false;  // from a game's end until its message and its check are done
+    // What reaches the board, the buttons or the window's close during a deal or the end of a
+    // game.
+    InputHold m_inputHold{[this] { return m_dealing || m_ending; }};
     std::vector<std::function<void()>> m_whenDealEnds;
     QString m_choicesPath; // the file that keeps the family's choices for the account
     // What the file holds, or is being written with; a change saves once the last save is done.

@@ -85,11 +85,11 @@ void TForm1::CreateSettingsPanel() {
 
     ConnectGuarded(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
     ConnectGuarded(TrackBar2, &QSlider::valueChanged, this, [this] { TrackBar2Change(); });
-    ConnectGuarded(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
-    ConnectGuarded(BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(); });
-    ConnectGuarded(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
-    ConnectGuarded(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
-    ConnectGuarded(BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(); });
+    ForwardClicks(BitBtn5, &TForm1::BitBtn5Click);
+    ForwardClicks(BitBtn8, &TForm1::BitBtn8Click);
+    ForwardClicks(BitBtn9, &TForm1::BitBtn9Click);
+    ForwardClicks(BitBtn10, &TForm1::BitBtn10Click);
+    ForwardClicks(BitBtn11, &TForm1::BitBtn11Click);
     // Each runs when its button becomes the selected one.
     ConnectGuarded(RadioButton1, &QRadioButton::toggled, this, [this] {
         if (RadioButton1->isChecked())

@@ -168,7 +168,7 @@ void GameUnderTest::ActivateWithSeries(const QString& seriesFolder) {
 
 void GameUnderTest::WaitUntilSettled() {
     QTRY_VERIFY(answers.AllGiven() && !QApplication::activeModalWidget() && !Form1->Dealing() &&
-                !Form1->CheckingHighScore());
+                !Form1->EndingGame());
 }
 
 void WaitForDeal() {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -61,6 +62,7 @@ private slots:
     void soundsAreOffWithoutTheCheckBox();
     void slidersSpeakTheirMeaningAsTheyMove();
     void listEntriesAreHeardAsWords();
+    void resultIsADialogNotAnAlert_data();
     void resultIsADialogNotAnAlert();
     void aboutBoxIsReadWhole();
 
@@ -315,19 +317,40 @@ void TestByEar::listEntriesAreHeardAsWords() {
     QCOMPARE(heard, (QStringList{"45 point, sværhedsgrad 1, Søren", "60 point, sværhedsgrad 2,5"}));
 }
 
+void TestByEar::resultIsADialogNotAnAlert_data() {
+    QTest::addColumn<bool>("ownLoop");
+    QTest::newRow("shown with a loop of its own") << true;
+    QTest::newRow("shown without a loop") << false;
+}
+
 void TestByEar::resultIsADialogNotAnAlert() {
+    QFETCH(bool, ownLoop);
     m_game->Create();
     int role = -1;
     QStringList texts;
+    QPointer<QWidget> shownBox;
     m_game->answers.Then([&](QWidget* box) {
+        shownBox = box;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         role = accessible->role();
         for (int child = 0; child < accessible->childCount(); ++child)
             texts << accessible->child(child)->text(QAccessible::Name);
         qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
     });
-    QTimer::singleShot(0, [] { ShowPlainMessage(QStringLiteral("Bravo... Tid: 30 ud af 100")); });
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        const QString text = QStringLiteral("Bravo... Tid: 30 ud af 100");
+        if (ownLoop) {
+            ShowPlainMessage(text);
+            closed = true;
+        } else {
+            OpenPlainMessage(Form1, text, [&] { closed = true; });
+        }
+    });
+    QTRY_VERIFY(closed);
     m_game->WaitUntilSettled();
+    // One box for each game's end: none is left behind once closed.
+    QTRY_VERIFY(shownBox.isNull());
     QCOMPARE(role, int(QAccessible::Dialog));
     QVERIFY2(texts.contains(QStringLiteral("Bravo... Tid: 30 ud af 100")),
              qPrintable(texts.join('|')));

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -181,6 +182,8 @@ private slots:
     void bothListsUnusableNameBothInOneMessage();
     void noListAtAllTellsWhereResultsCanGo();
     void inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept();
+    void inputUnderAnEndOfGameMessageChangesNothing_data();
+    void inputUnderAnEndOfGameMessageChangesNothing();
     void aWaitingSaveSaysSoAndAClosingAsksFirst_data();
     void aWaitingSaveSaysSoAndAClosingAsksFirst();
     void closingTheMainWindowDuringASaveKeepsTheResult();
@@ -262,16 +265,22 @@ void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount_data() {
                                        << "Cannot open file %1Top.lst.";
 }
 
-// One error box, no name dialog, and the end of the game stops there: the count stays.
+// One error box, no name dialog, and the end of the game stops there: the count stays. What
+// comes meanwhile waits until the box has closed.
 void TestHighScores::errorInTheCheckAdmitsNothingAndKeepsTheFinalCount() {
     QFETCH(QString, topList);
     QFETCH(QString, error);
     if (!PutUnusableTopList(m_game->folder, topList))
         QSKIP("Root reads a file without read permission; test_high_scores_as_player runs this");
     QString shown;
-    m_game->answers.Then(CloseMessage()).Then(CloseMessage(&shown));
+    bool endingUnderTheBox = false;
+    m_game->answers.Then(CloseMessage()).Then([&](QWidget* box) {
+        endingUnderTheBox = Form1->EndingGame();
+        CloseMessage (&shown)(box);
+    });
     FinishGameAt(50);
     QCOMPARE(shown, error.arg(m_game->folder.Dir()));
+    QVERIFY(endingUnderTheBox);
     QVERIFY(Form1->GameState.ScorePoints.isEmpty());
     QCOMPARE(Form1->ProgressBar2->value(), 50);
     QCOMPARE(Form1->GameState.PairsFound, 12);
@@ -717,7 +726,9 @@ void TestHighScores::inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept() {
     m_game->answers.Then(CloseMessage());
     Form1->Flow().SetClockCount(37);
     FindPairs(1, 12);
-    QVERIFY(Form1->CheckingHighScore());
+    // The result's message has closed; the list is being read.
+    QTRY_VERIFY(m_game->answers.AllGiven() && !QApplication::activeModalWidget());
+    QVERIFY(Form1->EndingGame());
     for (QPushButton* button : toolBar) {
         PressAsScreenReader(button);
         button->click();
@@ -754,6 +765,89 @@ void TestHighScores::inputWhileTheCheckReadsTheListWaitsAndTheResultIsKept() {
     QCOMPARE(underTheDialog, QStringLiteral("12 pairs, count 37, clock stopped, dealing no"));
     QCOMPARE(TopListBytes(m_game->folder), QByteArray("0037   0100     Bo\r\n"));
     QTRY_VERIFY2(!Form1->isVisible(), "the close came after the check");
+}
+
+void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing_data() {
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("clockOff");
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("won") << "won" << false << false << "Bravo... Tid: 37 ud af 100"
+                         << QByteArray("0037   0100     Bo\r\n");
+    QTest::newRow("won, settings panel open")
+        << "won" << false << true << "Bravo... Tid: 37 ud af 100"
+        << QByteArray("0037   0100     Bo\r\n");
+    QTest::newRow("won, clock off")
+        << "won" << true << false << "Flot! Du har fundet alle billederne." << QByteArray();
+    QTest::newRow("time up") << "time up" << false << false
+                             << "Desværre! Tiden er gået! Du fandt: 5 par" << QByteArray();
+    QTest::newRow("time up, settings panel open")
+        << "time up" << false << true << "Desværre! Tiden er gået! Du fandt: 5 par" << QByteArray();
+}
+
+// Under the message that ends a game, a screen reader's press of every button of the tool bar
+// and of the settings panel is ignored, as a click would be, and a close of the main window
+// comes after the end has run its course: no new game starts under the message, the count it
+// shows is the one saved, and the board is left as the end leaves it.
+void TestHighScores::inputUnderAnEndOfGameMessageChangesNothing() {
+    QFETCH(QString, end);
+    QFETCH(bool, clockOff);
+    QFETCH(bool, panelOpen);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, saved);
+    QPushButton* const buttons[] = {
+        Form1->BitBtn1,  Form1->BitBtn2,  Form1->BitBtn14, Form1->BitBtn6, Form1->BitBtn12,
+        Form1->BitBtn13, Form1->BitBtn3,  Form1->BitBtn4,  Form1->BitBtn5, Form1->BitBtn8,
+        Form1->BitBtn9,  Form1->BitBtn10, Form1->BitBtn11};
+    if (clockOff) {
+        Form1->GameState.ClockOff = true;
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        WaitForDeal();
+    }
+    if (panelOpen)
+        QTest::mouseClick(Form1->BitBtn6, Qt::LeftButton);
+    QString shown;
+    QString underTheMessage;
+    // The message is shown without a loop of its own: what ended the game has returned by the
+    // time the message is answered.
+    bool endReturned = false;
+    m_game->answers.Then([&](QWidget* box) {
+        for (QPushButton* button : buttons)
+            PressAsScreenReader(button);
+        // A screen reader's press clicks after a short delay.
+        QTest::qWait(300);
+        Form1->close();
+        underTheMessage = QStringLiteral("count %1, dealing %2, window %3, %4")
+                              .arg(Form1->ProgressBar2->value())
+                              .arg(Form1->Dealing() ? "yes" : "no")
+                              .arg(Form1->isVisible() ? "open" : "closed")
+                              .arg(endReturned ? "no loop of its own" : "in its own loop");
+        CloseMessage (&shown)(box);
+    });
+    if (end == "won") {
+        if (!clockOff)
+            m_game->answers.Then(EnterName("Bo"));
+        Form1->Flow().SetClockCount(37);
+        FindPairs(1, 12);
+    } else {
+        FindPairs(1, 5);
+        Form1->Flow().SetClockCount(99);
+        Form1->Flow().ClockStep();
+    }
+    endReturned = true;
+    QTRY_VERIFY2(!Form1->isVisible(), "the close came after the end");
+    m_game->WaitUntilSettled();
+
+    QCOMPARE(shown, message);
+    QCOMPARE(TopListBytes(m_game->folder), saved);
+    QCOMPARE(underTheMessage,
+             QStringLiteral("count %1, dealing no, window open, no loop of its own")
+                 .arg(end == "won" ? 37 : 100));
+    QCOMPARE(Form1->ProgressBar2->value(), 0);
+    QCOMPARE(Form1->GameState.PairsFound, 12);
+    QCOMPARE(Form1->GameState.ClockOff, clockOff);
+    QVERIFY(!Form1->BitBtn8->isChecked());
 }
 
 void TestHighScores::aWaitingSaveSaysSoAndAClosingAsksFirst_data() {
