@@ -38,7 +38,7 @@ void BM_CheckHighScore100k(benchmark::State& state) {
     for (auto _ : state) {
         // The list is read on a worker; the check ends in the window's event loop.
         Form1->CheckHighScore();
-        while (Form1->CheckingHighScore())
+        while (Form1->EndingGame())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     state.counters["entries"] = kEntries;

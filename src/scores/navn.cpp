@@ -65,6 +65,7 @@ TNavnForm::~TNavnForm() {
 
 void TNavnForm::showEvent(QShowEvent* event) {
     ProgramDialog::showEvent(event);
+    m_saved = false;
     // The first showing puts the focus into the name box; later ones give it back to
     // whichever control had it, and the name typed last time stays. The box is emptied only
     // here: moving back into it from "Færdig" keeps what the player typed.
@@ -80,8 +81,8 @@ void TNavnForm::Edit1Enter() {
 }
 
 void TNavnForm::Button1Click() {
-    // A save under way is not started twice.
-    if (m_save.Busy())
+    // A save under way, or one that has been made, is not started again.
+    if (m_save.Busy() || m_saved)
         return;
     TGameState& state = Form1->GameState;
     state.PlayerName = CleanPlayerName(Edit1->text());
@@ -101,7 +102,10 @@ void TNavnForm::SaveEntry() {
          shown = ScoreForm->ListBox1->ShownLines()] {
             return SaveResult(ResultListsIn(folders), entry, shown, kSaveLockWait, stop.get());
         },
-        [this](auto done) { RunGuarded([&] { SaveDone(done()); }); });
+        [this](auto done) {
+            RunGuardedThen(
+                this, [&] { SaveDone(done()); }, [] {});
+        });
 }
 
 void TNavnForm::SaveDone(const ResultSave& done) {
@@ -109,10 +113,18 @@ void TNavnForm::SaveDone(const ResultSave& done) {
     // A single list that failed tells why by its error; anything else by a message.
     if (done.KeepNameDialogOpen() && done.message.isEmpty())
         SavedLinesOrThrow(done.save, done.path);
-    if (!done.message.isEmpty())
-        ShowPlainMessage(done.message);
-    if (done.KeepNameDialogOpen())
-        return;
+    m_saved = !done.KeepNameDialogOpen();
+    if (done.message.isEmpty())
+        ShowSavedList(done);
+    else
+        OpenPlainMessage(this, done.message, [this, done] {
+            if (m_saved)
+                ShowSavedList(done);
+        });
+}
+
+// The list that took the result, beside the game, as the dialog closes.
+void TNavnForm::ShowSavedList(const ResultSave& done) {
     ScoreForm->ShowListIn(QFileInfo(done.path).path() + u'/');
     ScoreForm->ListBox1->LoadInOrder(done.save.lines);
     ScoreForm->show();

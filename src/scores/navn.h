@@ -47,11 +47,13 @@ private:
     void SaveEntry();
     // The save's result, back on the window's thread.
     void SaveDone(const ResultSave& done);
+    void ShowSavedList(const ResultSave& done);
     void AskBeforeDropping();
     // The save has come back: the note and the question go.
     void EndWaiting();
 
     bool m_shownBefore = false;
+    bool m_saved = false;                          // this showing's result is saved
     QString m_entry;                               // the line being saved
     LatestFileJob m_save;                          // the save of the last "Færdig"
     std::shared_ptr<std::atomic<bool>> m_stopSave; // set to stop the save under way

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
 #include <sys/stat.h>
 
 TScoreForm* ScoreForm = nullptr;
@@ -136,22 +137,27 @@ void LoadResultListFrom(QObject* context, const QString& dir, const QString& fal
     ScoreForm->ListBox1->Empty();
     StartFileJob(context, ReadListJob(dir),
                  [context, fallbackDir, then = std::move(then)](auto lines) mutable {
-                     bool loaded = false;
-                     bool readFallback = false;
-                     RunGuarded([&] {
-                         try {
-                             ScoreForm->ListBox1->LoadInOrder(lines());
-                             loaded = true;
-                         } catch (const FileOpenError&) {
-                             if (fallbackDir.isEmpty())
-                                 throw;
-                             readFallback = true;
-                         }
-                     });
-                     if (readFallback)
-                         LoadResultListFrom(context, fallbackDir, QString(), std::move(then));
-                     else
-                         then(loaded);
+                     enum class Read { Failed, Loaded, NotOpened };
+                     auto read = std::make_shared<Read>(Read::Failed);
+                     RunGuardedThen(
+                         context,
+                         [&] {
+                             try {
+                                 ScoreForm->ListBox1->LoadInOrder(lines());
+                                 *read = Read::Loaded;
+                             } catch (const FileOpenError&) {
+                                 if (fallbackDir.isEmpty())
+                                     throw;
+                                 *read = Read::NotOpened;
+                             }
+                         },
+                         [context, fallbackDir, read, then]() mutable {
+                             if (*read == Read::NotOpened)
+                                 LoadResultListFrom(context, fallbackDir, QString(),
+                                                    std::move(then));
+                             else
+                                 then(*read == Read::Loaded);
+                         });
                  });
 }
 
@@ -160,15 +166,17 @@ void LoadResultListFrom(QObject* context, const QString& dir, const QString& fal
 void LoadListForResult(QObject* context, std::function<void(bool loaded)> then) {
     const GameFolders& folders = Form1->GameState.Folders;
     if (folders.TopListDir.isEmpty()) {
-        RunGuarded([&] {
-            throw FileCreateError(QCoreApplication::translate(
-                                      "TScoreForm",
-                                      "Dit resultat kan ikke gemmes: du har ingen hjemmemappe og "
+        RunGuardedThen(
+            context,
+            [&] {
+                throw FileCreateError(
+                    QCoreApplication::translate(
+                        "TScoreForm", "Dit resultat kan ikke gemmes: du har ingen hjemmemappe og "
                                       "derfor ingen egen liste, og du kan ikke skrive i familiens "
                                       "liste %1. Sæt HOME til din hjemmemappe.")
-                                      .arg(folders.FamilyDir + QStringLiteral("Top.lst")));
-        });
-        then(false);
+                        .arg(folders.FamilyDir + QStringLiteral("Top.lst")));
+            },
+            [then = std::move(then)] { then(false); });
         return;
     }
     // The list the result is meant for, tried anew at every game's end.

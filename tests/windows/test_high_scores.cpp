@@ -421,11 +421,16 @@ void TestHighScores::failedSaveThenEditedNameGivesOneEntry() {
     // Top.lst links into a folder that is not there until the first save has failed.
     QVERIFY(QFile::link(m_game->folder.Dir() + "lists/Top.lst", m_game->folder.Dir() + "Top.lst"));
     m_game->answers.Then(CloseMessage()).Then([&](QWidget* dialog) {
+        bool errorTold = false;
         m_game->answers.Then([&](QWidget* errorBox) {
             m_game->folder.AddFolder("lists");
             CloseMessage()(errorBox);
+            errorTold = true;
         });
         EnterName("Bo")(dialog);
+        // The error has a box of its own over the name dialog, which stays for the next try.
+        QTRY_VERIFY(errorTold);
+        QVERIFY(NavnForm->isVisible());
         EnterName("Bodil")(dialog);
     });
     FinishGameAt(20);
