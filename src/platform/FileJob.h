@@ -132,8 +132,9 @@ private:
 
 // A line of jobs of which only the latest counts, as a window's load, a deal or a slot's photo:
 // starting a job, or Forget, makes the results of those before it stale, and a stale result is
-// dropped unseen. So does the end of the line or of its context. The line is used on its
-// context's thread.
+// dropped unseen. So does the end of the line or of its context. A job already stale when a
+// worker is free for it is not begun at all, and a running one may ask whether it is stale and
+// stop early. The line is used on its context's thread.
 //
 // Jobs run on Qt's shared pool unless the line is given a pool of its own: a user that must not
 // queue behind other file work (a list's slow save), or whose jobs must run one at a time in
