@@ -4,7 +4,6 @@
 #include "platform/FileJob.h"
 
 #include <QAtomicInt>
-#include <QPointer>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
