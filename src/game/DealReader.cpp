@@ -31,44 +31,51 @@ void ReadDealPictures(const DealRequest& request, const DealReading& reading) {
     reading.done(ReadPictureNames(series.root + series.folder + u'/'));
 }
 
+namespace {
+
+struct DealtCard {
+    int card = 0;
+    CardPicture picture;
+};
+
+// How a reading ended: a card whose picture could not be read, or the series' picture names.
+struct DealEnding {
+    int failedCard = 0;
+    QStringList pictureNames;
+};
+
+} // namespace
+
 DealReader::DealReader(QObject* parent)
     : QObject(parent) {
-    // One picture decoded at a time keeps the memory of a deal of large pictures bounded.
     m_readers.setMaxThreadCount(1);
 }
 
 DealReader::~DealReader() {
-    m_cancelled->store(true);
+    m_reading.Forget();
     m_readers.waitForDone();
 }
 
 void DealReader::Start(const DealRequest& request) {
-    m_busy = true;
-    // The reading's words are queued to this object, whose destructor waits for the reading
-    // to end: none arrives at an object that is gone.
-    DealReading reading;
-    reading.cardRead = [this](int card, const CardPicture& picture) {
-        QMetaObject::invokeMethod(
-            this, [this, card, picture] { emit CardRead(card, picture); }, Qt::QueuedConnection);
-    };
-    reading.failed = [this](int card) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, card] {
-                m_busy = false;
-                emit Failed(card);
-            },
-            Qt::QueuedConnection);
-    };
-    reading.done = [this](const QStringList& names) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, names] {
-                m_busy = false;
-                emit Done(names);
-            },
-            Qt::QueuedConnection);
-    };
-    reading.cancelled = [cancelled = m_cancelled] { return cancelled->load(); };
-    m_readers.start([request, reading] { ReadDealPictures(request, reading); });
+    m_reading.StartWith<DealtCard>(
+        [request](const JobProgress<DealtCard>& progress) {
+            DealEnding ending;
+            DealReading reading;
+            reading.cardRead = [&progress](int card, const CardPicture& picture) {
+                progress.Report({card, picture});
+            };
+            reading.failed = [&ending](int card) { ending.failedCard = card; };
+            reading.done = [&ending](const QStringList& names) { ending.pictureNames = names; };
+            reading.cancelled = [&progress] { return progress.Stale(); };
+            ReadDealPictures(request, reading);
+            return ending;
+        },
+        [this](const DealtCard& dealt) { emit CardRead(dealt.card, dealt.picture); },
+        [this](auto result) {
+            const DealEnding ending = result();
+            if (ending.failedCard != 0)
+                emit Failed(ending.failedCard);
+            else
+                emit Done(ending.pictureNames);
+        });
 }

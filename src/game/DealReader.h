@@ -2,6 +2,7 @@
 
 #include "game/SlotLayout.h"
 #include "platform/CardPicture.h"
+#include "platform/FileJob.h"
 
 #include <QObject>
 #include <QSize>
@@ -9,9 +10,7 @@
 #include <QThreadPool>
 
 #include <array>
-#include <atomic>
 #include <functional>
-#include <memory>
 
 // What a deal reads, copied from the window before its reading starts.
 struct DealRequest {
@@ -40,7 +39,8 @@ void ReadDealPictures(const DealRequest& request, const DealReading& reading);
 
 // Reads a deal's pictures on a thread of its own, so the window answers however large the
 // pictures are and however many entries the program folder holds. Its signals arrive on the
-// window's thread, one for each card and then one that ends the reading.
+// window's thread, one for each card and then one that ends the reading. Only the latest deal
+// is told: a deal started while another is read ends the other's reading unseen.
 class DealReader : public QObject {
     Q_OBJECT
 public:
@@ -48,9 +48,8 @@ public:
     // Waits for the picture being read, if any; the rest is not read.
     ~DealReader() override;
 
-    // Starts reading; one reading at a time.
     void Start(const DealRequest& request);
-    bool Busy() const { return m_busy; }
+    bool Busy() const { return m_reading.Busy(); }
 
 signals:
     void CardRead(int card, const CardPicture& picture);
@@ -59,7 +58,7 @@ signals:
 
 private:
     // Not Qt's shared pool: painting shares large fills out to that one, and would wait here.
+    // One picture decoded at a time keeps the memory of a deal of large pictures bounded.
     QThreadPool m_readers;
-    std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
-    bool m_busy = false;
+    LatestFileJob m_reading{this, &m_readers};
 };

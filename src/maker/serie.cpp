@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -28,7 +27,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -103,6 +101,8 @@ TSerieForm::TSerieForm(const QString& programDir, OwnSeries own)
     : m_programDir(programDir)
     , m_own(own)
     , m_picturesFolder(PicturesFolder()) {
+    for (auto& load : m_photoLoads)
+        load = std::make_unique<LatestFileJob>(this, &m_photoReaders);
     ShowOpened(QString());
     setAcceptDrops(true);
 
@@ -339,21 +339,13 @@ void TSerieForm::LoadPhotoInto(int index, const QString& path) {
     SuggestPictureName(index, Slots[index]->PhotoPath(), path);
     Slots[index]->SetLoading(path);
     ShowWhetherNamed(index);
-    const int loading = ++m_loadings[index];
-    auto* watcher = new QFutureWatcher<LoadedPhoto>(this);
-    ConnectGuarded(watcher, &QFutureWatcher<LoadedPhoto>::finished, this,
-                   [this, watcher, index, loading, path] {
-                       watcher->deleteLater();
-                       PhotoLoaded(index, loading, path, watcher->result());
-                   });
-    watcher->setFuture(QtConcurrent::run(&m_photoReaders, LoadPhoto, path, kPreviewShorterSide));
+    m_photoLoads[index]->Start([path] { return LoadPhoto(path, kPreviewShorterSide); },
+                               [this, index, path](auto photo) {
+                                   RunGuarded([&] { PhotoLoaded(index, path, photo()); });
+                               });
 }
 
-void TSerieForm::PhotoLoaded(int index, int loading, const QString& path,
-                             const LoadedPhoto& photo) {
-    // The slot was given another photo, or emptied, while this one was read.
-    if (loading != m_loadings[index])
-        return;
+void TSerieForm::PhotoLoaded(int index, const QString& path, const LoadedPhoto& photo) {
     if (photo.image.isNull()) {
         SuggestPictureName(index, path, QString());
         Slots[index]->Clear();
@@ -406,7 +398,7 @@ void TSerieForm::ReplaceButtonClick() {
 
 void TSerieForm::RemoveButtonClick() {
     SuggestPictureName(m_current, Slots[m_current]->PhotoPath(), QString());
-    ++m_loadings[m_current];
+    m_photoLoads[m_current]->Forget();
     Slots[m_current]->Clear();
     ShowWhetherNamed(m_current);
     Slots[m_current]->setFocus();
@@ -485,7 +477,7 @@ void TSerieForm::ListOwnSeries() {
 
 void TSerieForm::ClearPhotos() {
     for (int index = 0; index < kPhotosPerSeries; ++index) {
-        ++m_loadings[index];
+        m_photoLoads[index]->Forget();
         Slots[index]->Clear();
         PictureNameEdits[index]->clear();
         ShowWhetherNamed(index);

@@ -2,6 +2,7 @@
 
 #include "maker/OwnSeries.h"
 #include "maker/SeriesWriter.h"
+#include "platform/FileJob.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class PhotoSlot;
 class QLabel;
@@ -109,7 +111,7 @@ private:
     void ShowProblem(const QString& problem);
     // Reads the photo for slot `index` on the thread pool.
     void LoadPhotoInto(int index, const QString& path);
-    void PhotoLoaded(int index, int loading, const QString& path, const LoadedPhoto& photo);
+    void PhotoLoaded(int index, const QString& path, const LoadedPhoto& photo);
     // The name field of slot `index` follows its photo file until the player types a name.
     void SuggestPictureName(int index, const QString& oldPath, const QString& newPath);
     QList<PhotoChoice> Choices() const;
@@ -130,8 +132,9 @@ private:
     // Not Qt's shared pool: painting shares out large fills to that one, and would wait for the
     // photos there.
     QThreadPool m_photoReaders;
-    // Counts the photos each slot was given, so a photo read after it was replaced is dropped.
-    std::array<int, 12> m_loadings{};
+    // The photo read for each slot: one read after the slot was given another, or emptied, is
+    // dropped.
+    std::array<std::unique_ptr<LatestFileJob>, kPhotosPerSeries> m_photoLoads;
     QStringList m_problems; // the photos of the last choice that could not be read
     QString m_savedName;
     QList<PhotoChoice> m_savedChoices;

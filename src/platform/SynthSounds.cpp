@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -83,14 +84,18 @@ struct SynthSounds::Sequencer {
 };
 
 SynthSounds::SynthSounds(std::shared_ptr<Synthesizer> synthesizer)
-    : m_synthesizer(std::move(synthesizer)) {}
+    : m_synthesizer(std::move(synthesizer)) {
+    m_loader.setMaxThreadCount(1);
+    m_loader.setExpiryTimeout(0);
+}
 
 // The sequencer goes before the synthesizer it sends to, and while the synthesizer does not
 // render: FluidSynth takes its clock out of the rendering's list unguarded. The output may stay
-// for the music.
+// for the music. A loading under way is waited for: it ends once the synthesizer has started
+// or failed to.
 SynthSounds::~SynthSounds() {
-    if (m_loader.joinable())
-        m_loader.join();
+    m_loading.Forget();
+    m_loader.waitForDone();
     if (m_sequencer) {
         const auto lock = m_synthesizer->LockForCommand();
         m_sequencer.reset();
@@ -99,9 +104,11 @@ SynthSounds::~SynthSounds() {
 }
 
 void SynthSounds::Prepare() {
-    if (m_loader.joinable() || m_ready)
+    if (std::exchange(m_prepared, true))
         return;
-    m_loader = std::thread([this] { Load(); });
+    // The loader writes only m_sequencer, which this object reads once it is told, or after
+    // waiting for the loader at its end.
+    m_loading.Start([this] { return Load(); }, [this](auto ready) { m_ready = ready(); });
 }
 
 bool SynthSounds::Ready() const {
@@ -110,9 +117,9 @@ bool SynthSounds::Ready() const {
 
 // On the loader's thread. Whatever is missing (the library, the SoundFont, a sound device)
 // leaves the sounds off.
-void SynthSounds::Load() {
+bool SynthSounds::Load() {
     if (m_synthesizer->Start(Synthesizer::User::Sounds) != Synthesizer::Failure::None)
-        return;
+        return false;
     const FluidSynthApi& api = m_synthesizer->Api();
     fluid_synth_t* synth = m_synthesizer->Synth();
     constexpr int kVolume = 7, kReverb = 91, kChorus = 93;
@@ -133,18 +140,18 @@ void SynthSounds::Load() {
                   {api.new_fluid_sequencer2(0), api.delete_fluid_sequencer},
                   {api.new_fluid_event(), api.delete_fluid_event}});
     if (!sequencer->sequencer || !sequencer->event)
-        return;
+        return false;
     // Its clock joins the rendering's list unguarded too.
     const fluid_seq_id_t synthClient = [&] {
         const auto lock = m_synthesizer->LockForCommand();
         return api.fluid_sequencer_register_fluidsynth(sequencer->sequencer.get(), synth);
     }();
     if (synthClient == FLUID_FAILED)
-        return;
+        return false;
     api.fluid_event_set_source(sequencer->event.get(), -1);
     api.fluid_event_set_dest(sequencer->event.get(), synthClient);
     m_sequencer = std::move(sequencer);
-    m_ready = true;
+    return true;
 }
 
 // Each note goes to the sequencer at once, timed from now; the sequencer takes its own copy.

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/FileJob.h"
 #include "platform/GameSounds.h"
 
-#include <atomic>
+#include <QThreadPool>
+
 #include <memory>
-#include <thread>
 
 class Synthesizer;
 
@@ -15,8 +16,8 @@ class Synthesizer;
 //
 // Nothing is loaded until Prepare, which the window calls after its first frame; the library,
 // the audio output and the SoundFont's instruments for the sounds are then readied on a thread
-// of their own. Until they are there, and for good where there is no sound device, Play does
-// nothing, without a word.
+// of their own, and the window's thread learns that they are there once that is done. Until
+// then, and for good where there is no sound device, Play does nothing, without a word.
 class SynthSounds : public GameSounds {
 public:
     explicit SynthSounds(std::shared_ptr<Synthesizer> synthesizer);
@@ -34,10 +35,15 @@ public:
 
 private:
     struct Sequencer;
-    void Load();
+    // Readies the sounds on the loader's thread; whether they are ready.
+    bool Load();
 
     std::shared_ptr<Synthesizer> m_synthesizer;
-    std::unique_ptr<Sequencer> m_sequencer;
-    std::thread m_loader;
-    std::atomic<bool> m_ready{false};
+    std::unique_ptr<Sequencer> m_sequencer; // written by the loader, read once it has told
+    // A thread of its own, not Qt's shared pool, where the loading would wait behind file work;
+    // it ends with the loading, so the program keeps no thread for it.
+    QThreadPool m_loader;
+    LatestFileJob m_loading{nullptr, &m_loader};
+    bool m_prepared = false;
+    bool m_ready = false;
 };

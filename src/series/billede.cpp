@@ -52,7 +52,6 @@ TBilledSerieForm::TBilledSerieForm(QWidget* parent)
 }
 
 TBilledSerieForm::~TBilledSerieForm() {
-    m_listers.waitForDone();
     BilledSerieForm = nullptr;
 }
 
@@ -71,29 +70,21 @@ void TBilledSerieForm::FormActivate() {
     Button1->setEnabled(true);
 
     m_listing = true;
-    const int showing = ++m_showings;
     // An installed game lists the player's own series and the shipped ones.
     const QStringList roots = Form1->GameState.Folders.SeriesRoots();
-    // The window waits for the reading before it goes, so the listing finds it here.
-    m_listers.start([this, showing, roots] {
-        const QStringList names = ListSeriesNames(roots);
-        QMetaObject::invokeMethod(
-            this, [this, showing, names] { RunGuarded([&] { FillList(names, 0, showing); }); },
-            Qt::QueuedConnection);
-    });
+    m_listingJob.Start([roots] { return ListSeriesNames(roots); },
+                       [this](auto names) { RunGuarded([&] { FillList(names(), 0); }); });
 }
 
 // Thousands of lines go into the list a part at a time, so the window answers meanwhile.
-void TBilledSerieForm::FillList(const QStringList& names, qsizetype from, int showing) {
-    if (showing != m_showings)
-        return;
+void TBilledSerieForm::FillList(const QStringList& names, qsizetype from) {
     ListBox1->AppendInOrder(names.mid(from, kLinesAtOnce));
     if (from == 0)
         ListBox1->setCurrentRow(0);
     if (from + kLinesAtOnce < names.size()) {
-        QTimer::singleShot(0, this, [this, names, from, showing] {
-            RunGuarded([&] { FillList(names, from + kLinesAtOnce, showing); });
-        });
+        QTimer::singleShot(0, this, m_listingJob.WhileLatest([this, names, from] {
+            RunGuarded([&] { FillList(names, from + kLinesAtOnce); });
+        }));
         return;
     }
     EndListing();
@@ -139,7 +130,7 @@ void TBilledSerieForm::done(int result) {
 
 void TBilledSerieForm::FormClose() {
     ListBox1->clear();
-    ++m_showings;
+    m_listingJob.Forget();
     m_listing = false;
     m_chooseWhenListed = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileJob.h"
 #include "platform/ProgramDialog.h"
 
 #include <QStringList>
@@ -40,12 +41,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FillList(const QStringList& names, qsizetype from, int showing);
+    void FillList(const QStringList& names, qsizetype from);
     void EndListing();
 
-    // The folders are read on a thread of their own: a program folder may hold thousands.
+    // The folders are read on a thread of their own, not on Qt's shared pool: a program folder
+    // may hold thousands, and their listing neither waits behind the high-score list's file
+    // work there nor holds it up.
     QThreadPool m_listers;
-    int m_showings = 0; // a listing read for a showing that has ended is dropped
+    // A listing read for a showing that has ended is dropped (Forget).
+    LatestFileJob m_listingJob{this, &m_listers};
     bool m_listing = false;
     bool m_chooseWhenListed = false; // "Vælg" came while the list was being read
 };

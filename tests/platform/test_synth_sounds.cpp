@@ -11,6 +11,7 @@
 #include "platform/TestAudioOutputs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -268,6 +269,37 @@ private slots:
         player.Stop();
         QCOMPARE(ChannelState::Of(synth, channel), asNew);
         QCOMPARE(ChannelState::Of(synth, soundChannel), sound);
+    }
+
+    // A program closed while its sounds load neither hangs nor crashes, and leaves no thread.
+    void soundsGoWhateverTheirLoadingHasCome_data() {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("never prepared") << 0;
+        QTest::newRow("right after Prepare, the loading under way") << 1;
+        QTest::newRow("loaded, not yet told on this thread") << 2;
+        QTest::newRow("ready") << 3;
+    }
+
+    void soundsGoWhateverTheirLoadingHasCome() {
+        QFETCH(int, stage);
+        m_outputs.UseNullDevice();
+        const int threadsBefore = ThreadCount();
+        auto synthesizer = std::make_shared<Synthesizer>(Synthesizer::Output::AudioDevice,
+                                                         Synthesizer::DefaultSoundFont);
+        auto sounds = std::make_unique<SynthSounds>(synthesizer);
+        if (stage >= 1)
+            sounds->Prepare();
+        if (stage == 2)
+            QTest::qSleep(1000); // no event is handled: the loader's word waits, unread
+        if (stage == 3)
+            QTRY_VERIFY_WITH_TIMEOUT(sounds->Ready(), 10000);
+        QElapsedTimer going;
+        going.start();
+        sounds.reset();
+        synthesizer.reset();
+        QVERIFY2(going.elapsed() < 5000, qPrintable(QString("%1 ms").arg(going.elapsed())));
+        QCoreApplication::sendPostedEvents();
+        QTRY_COMPARE(ThreadCount(), threadsBefore);
     }
 
     void musicAndSoundsShareOneAudioThreadThatGoesWithTheLastOfThem_data() {
