@@ -720,6 +720,11 @@ Press &quot;Done&quot; to try again.</translation>
         <source>%1: %2 par</source>
         <translation>%1: %2 pairs</translation>
     </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>A new deal of a game of several; %1 is &quot;Kortene er delt ud, A1&quot;, %2 is &quot;Idas tur&quot;.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>TNavnForm</name>

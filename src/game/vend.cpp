@@ -518,7 +518,7 @@ void TForm1::DealSucceeded(const QStringList& pictureNames) {
     ShowTurns();
     BitBtn2->setEnabled(true);
     ShowDealEnded();
-    GroupBox[1]->TakeFocus(GroupBox[1]->DealNews());
+    GroupBox[1]->TakeFocus(DealNews());
     EndDeal(true);
 }
 
@@ -583,8 +583,8 @@ void TForm1::GroupBoxClick(int card) {
         return;
     PlaySound(SoundKind::CardTurned);
     PickCard(card);
-    // The last pair is told by the result.
-    if (GameState.PairsFound < kCardsPerDeck)
+    // The last pair is told by the end of the game, on a board of fewer pairs too.
+    if (GameState.PairsFound < m_flow->Pairs())
         GroupBox[card]->Tell(SpokenTurn(CardFaceOf(card)));
 }
 

@@ -190,6 +190,7 @@ private:
     // In the tool bar: whose turn it is and each player's pairs, in a game of several.
     void ShowTurns();
     void TellTurnPassed();
+    QString DealNews() const;
     QString EndOfGameMessage() const;
     void ReadPlayerChoices();
     void ShowPlayerChoices();
@@ -259,6 +260,7 @@ private:
     // What the file holds, or is being written with; a change saves once the last save is done.
     PlayerChoices m_savedChoices;
     bool m_savingChoices = false;
+    bool m_choicesSaved = false; // a save has begun: the file's older choices no longer count
 };
 
 extern TForm1* Form1;

@@ -120,7 +120,8 @@ void TForm1::ShowPlayerChoices() {
 }
 
 // Read off the window's thread; the chooser of the first activation comes long before it is
-// needed. Choices the player made meanwhile are not overwritten.
+// needed. Choices the player made meanwhile are not overwritten, nor those saved since it began:
+// on a slow disk a read may end after a save.
 void TForm1::ReadPlayerChoices() {
     m_choicesPath = ChoicesFilePath();
     StartFileJob(
@@ -128,7 +129,7 @@ void TForm1::ReadPlayerChoices() {
         [this](auto result) {
             RunGuarded([this, &result] {
                 const PlayerChoices read = result();
-                if (GameState.ChoicesChanged || m_savingChoices ||
+                if (GameState.ChoicesChanged || m_choicesSaved ||
                     GameState.Choices != m_savedChoices)
                     return;
                 GameState.Choices = read;
@@ -144,6 +145,7 @@ void TForm1::SavePlayerChoices() {
     if (m_savingChoices || GameState.Choices == m_savedChoices)
         return;
     m_savingChoices = true;
+    m_choicesSaved = true;
     m_savedChoices = GameState.Choices;
     StartFileJob(
         this,
@@ -223,6 +225,17 @@ void TForm1::TellTurnPassed() {
     PlaySound(SoundKind::NextPlayer);
     //: Told when a mismatch has turned back and the next player takes over; %1 is "Idas tur".
     TellOnBoard(tr("Ikke et par. %1").arg(TurnOf(PlayerName(turns.Current()))));
+}
+
+// A new deal on the first card; in a game of several, who begins: "Kortene er delt ud, A1. Idas
+// tur".
+QString TForm1::DealNews() const {
+    const QString dealt = GroupBox[1]->DealNews();
+    const Turns& turns = m_flow->PlayerTurns();
+    if (turns.Players() == 1)
+        return dealt;
+    //: A new deal of a game of several; %1 is "Kortene er delt ud, A1", %2 is "Idas tur".
+    return tr("%1. %2").arg(dealt, TurnOf(PlayerName(turns.Current())));
 }
 
 // The end of a game that gives no result: the winner or a tie with each player's pairs, or the

@@ -20,196 +20,25 @@ import subprocess
 import sys
 import time
 
-from spoken_length import spoken_seconds
+from orca_player import CARD, DEALT, Board, OrcaLog, Player, fail, key
 
-COLUMNS = 6
-ROWS = 4
-# From the end of what Orca said to the player's next key.
-REACTION = 0.5
+# The full board: six columns, four rows.
+BOARD = Board(6, 4)
 # The result at "Begynder" must leave a quarter of the clock.
 WORST_RESULT = 75
-# A line of the debug file: SPEECH OUTPUT: 'what is said' followed by the voice.
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
-# A card as the focus reaches it: its short place, then what it shows ("B3", "B3 frø", "B3 fundet").
-CARD = r"(?P<place>[A-F][1-4])(?: (?P<shows>.+?))?\.?"
-DEALT = r"Kortene er delt ud, A1\.?"
-
-
-def fail(message):
-    print(f"FAIL: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def card_at(place):
-    return (int(place[1]) - 1) * COLUMNS + "ABCDEF".index(place[0]) + 1
-
-
-class OrcaLog:
-    """What Orca said, read from its debug file as it grows, and when each sentence ends as
-    the speech server would speak them one after the other."""
-
-    def __init__(self, path, slow, game_pid):
-        self.path = path
-        self.slow = slow
-        self.timeout = 15 * slow
-        self.game_pid = game_pid
-        self.offset = 0
-        self.pending = b""
-        self.log_lines = []
-        self.unread = []  # read from the file, not yet waited for
-        self.heard = []
-        self.speech_ends = time.monotonic()
-
-    def _new_utterances(self):
-        with open(self.path, "rb") as log:
-            log.seek(self.offset)
-            data = log.read()
-        self.offset += len(data)
-        data = self.pending + data
-        complete, _, self.pending = data.rpartition(b"\n")
-        lines = complete.decode("utf-8", "replace").splitlines() if complete else []
-        self.log_lines += lines
-        said = [m.group(1).strip() for m in map(UTTERANCE.search, lines) if m]
-        now = time.monotonic()
-        for sentence in said:
-            self.speech_ends = max(now, self.speech_ends) + spoken_seconds(sentence)
-        return said
-
-    def listen_to_the_end(self):
-        """Waits until all that Orca said, and says meanwhile, is spoken; then reacts. What was
-        said after the sentence waited for stays to be read."""
-        while True:
-            self.unread += self._new_utterances()
-            left = self.speech_ends - time.monotonic()
-            if left <= 0:
-                break
-            time.sleep(min(left, 0.05))
-        time.sleep(REACTION)
-
-    def hear_the_rest(self):
-        """Takes what was said after the sentence last waited for: spoken by now."""
-        rest, self.unread = self.unread, []
-        for said in rest:
-            print(f"Orca: {said}", flush=True)
-        self.heard += rest
-        return rest
-
-    def wait_for(self, pattern, what, timeout=None):
-        """Waits for an utterance matching `pattern`; earlier ones are printed and passed. Fails
-        after the timeout, unless given one of its own: then returns None. The player listens
-        to the end of all that was said before it acts."""
-        deadline = time.monotonic() + (timeout or self.timeout)
-        while True:
-            self.unread += self._new_utterances()
-            while self.unread:
-                said = self.unread.pop(0)
-                print(f"Orca: {said}", flush=True)
-                self.heard.append(said)
-                match = re.fullmatch(pattern, said)
-                if match:
-                    self.listen_to_the_end()
-                    return match
-            if time.monotonic() > deadline:
-                if timeout:
-                    return None
-                fail(f"Orca did not say {what} within {self.timeout} s")
-            try:
-                os.kill(self.game_pid, 0)
-            except ProcessLookupError:
-                fail("the program ended")
-            time.sleep(0.05)
-
-
-def key(*names):
-    subprocess.run(["xdotool", "key", *names], check=True)
-
-
-class Player:
-    """Plays by keys and knows where it is from what Orca says. Under load the AT-SPI bus can
-    drop a key on its way to the program (Qt logs "keyEventError"); a key that brought no word
-    within a few seconds is pressed again, where that is safe."""
-
-    TRIES = 3
-
-    def __init__(self, orca, names):
-        self.orca = orca
-        self.names = names
-        self.focus = 1
-        self.retry_after = 4 * orca.slow
-        pictures = "|".join(re.escape(name) for name in sorted(names, key=len, reverse=True))
-        # A card turned up: its picture, and whether it completes a pair.
-        self.turned = rf"(?P<picture>{pictures})(?P<pair>, par)?\.?"
-
-    def press_until(self, name, pattern, what):
-        for _ in range(self.TRIES):
-            key(name)
-            match = self.orca.wait_for(pattern, what, self.retry_after)
-            if match:
-                return match
-        fail(f"Orca did not say {what} after {self.TRIES} presses of {name}")
-
-    def tab_to(self, name, pattern, what, limit=12):
-        """Tab (or Shift+Tab) until Orca names the control wanted: after each key, all that
-        Orca says about the focus's new place (a group's name, then the control) is heard."""
-        for _ in range(limit):
-            key(name)
-            first = self.orca.wait_for(r".+", "where the focus went").group(0)
-            for said in [first] + self.orca.hear_the_rest():
-                match = re.fullmatch(pattern, said)
-                if match:
-                    return match
-        fail(f"{name} did not lead to {what}")
-
-    def go_to(self, card):
-        """Moves by arrows, hearing each card reached by its short place."""
-        for _ in range(2 * (COLUMNS + ROWS)):
-            if self.focus == card:
-                return
-            row, column = divmod(self.focus - 1, COLUMNS)
-            to_row, to_column = divmod(card - 1, COLUMNS)
-            if to_column != column:
-                arrow = "Right" if to_column > column else "Left"
-            else:
-                arrow = "Down" if to_row > row else "Up"
-            # Wherever a pressed-again arrow took it, the focus is where Orca says it is.
-            heard = self.press_until(arrow, CARD, f"the card after {arrow} from {self.focus}")
-            self.focus = card_at(heard["place"])
-        fail(f"the arrows did not lead to card {card}")
-
-    def turn(self):
-        """Space on the focused card; returns its picture and whether it completes a pair.
-        Space again on a card that did turn does nothing. The last pair is heard as the
-        result, which comes as the card turns: then the picture is None and the result is
-        returned in its place."""
-        result = r".*Bravo\.\.\. Tid: (?P<result>\d+) ud af 100.*"
-        heard = self.press_until("space", f"{self.turned}|{result}",
-                                 f"the picture of card {self.focus}")
-        if heard["result"]:
-            return None, int(heard["result"])
-        return heard["picture"], heard["pair"] is not None
-
-    def ask_time(self):
-        heard = self.press_until("t", r"Tid (\d+) af 100\.?", "the time")
-        return int(heard.group(1))
-
-
-def snake_order():
-    """The cards row by row, every other row backwards: one arrow from each to the next."""
-    order = []
-    for row in range(ROWS):
-        cards = [row * COLUMNS + column + 1 for column in range(COLUMNS)]
-        order += cards if row % 2 == 0 else cards[::-1]
-    return order
+# The last pair is heard as the result.
+RESULT = r".*Bravo\.\.\. Tid: (?P<result>\d+) ud af 100.*"
 
 
 def play_to_the_end(player):
     """Turns the cards along the board, remembering each picture heard, and pairs every picture
-    as soon as both its cards are known. Returns the result and the number of mismatches."""
+    as soon as both its cards are known. Returns the result as heard (a match of RESULT) and
+    the number of mismatches."""
     seen = {}  # picture -> card, for pictures whose pair is not yet found
     found = set()
     mismatches = 0
     asked = set()
-    unknown = iter(snake_order())
+    unknown = iter(BOARD.snake_order())
 
     def next_unknown():
         for card in unknown:
@@ -296,7 +125,7 @@ def set_difficulty(player, keys, expected):
     player.press_until("Tab", r"Lyde afkrydsningsboks tilvalgt\.", "the sounds' check box")
     player.press_until("shift+Tab", r"Tryk her når du er færdig med at indstille trykknap\.", "the closing button")
     heard = player.press_until("space", CARD, "the card after the settings panel")
-    if card_at(heard["place"]) != card:
+    if BOARD.card_at(heard["place"]) != card:
         fail(f"the settings panel gave the focus to {heard['place']}, not back to card {card}")
 
 
@@ -328,7 +157,7 @@ def main():
     orca.wait_for(r"Vælg BilledeSerie.*", "the chooser's prompt")
     dealt_at = len(orca.log_lines)
     key("Return")
-    player = Player(orca, names)
+    player = Player(orca, names, BOARD, RESULT)
     orca.wait_for(DEALT, "that the cards are dealt, after the chooser")
 
     check_quit_dialog_opens_on_nej(player)
@@ -336,7 +165,8 @@ def main():
     # The game is timed from its own deal, at "Begynder".
     new_deal(player)
     started = time.monotonic()
-    result, mismatches = play_to_the_end(player)
+    heard, mismatches = play_to_the_end(player)
+    result = int(heard["result"])
     seconds = time.monotonic() - started
     print(f"won by ear at Begynder: result {result} of 100, {mismatches} mismatches, {seconds:.0f} s")
     if result > WORST_RESULT and os.environ.get("ORCA_GAME_BOUND") != "off":
@@ -349,7 +179,7 @@ def main():
 
     # The list window is open beside the game; Escape closes it and the board has the focus.
     key("Escape")
-    player.focus = card_at(orca.wait_for(CARD, "the board again")["place"])
+    player.focus = BOARD.card_at(orca.wait_for(CARD, "the board again")["place"])
     # A clock of 12 s: its warnings come seconds before the time is up, not in the same breath.
     set_difficulty(player, ["Home", "Prior"], "Sværhedsgrad 0,1 af 4, fra Øvede 0 til Begynder 4")
     key("ctrl+n")

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 QList<int> TestProgramFolder::AllFileNumbers() {
@@ -130,7 +131,13 @@ ModalAnswers::Answer CancelChooser() {
 
 GameUnderTest::GameUnderTest() = default;
 
-GameUnderTest::~GameUnderTest() = default;
+// The file work the windows started ends with them: a save still under way on a busy machine
+// would land among the next test's files (the family's choices of the last test read as the
+// account's own).
+GameUnderTest::~GameUnderTest() {
+    windows.reset();
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 namespace {
 

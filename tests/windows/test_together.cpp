@@ -209,9 +209,11 @@ void TestTogether::pairKeepsTheTurnAndMismatchPassesIt() {
     QCOMPARE(Form1->Flow().PlayerTurns().Current(), 1);
 }
 
-// On the card with the focus, once the mismatch has turned back; one player hears only that.
+// On the card with the focus: who begins as the cards are dealt, and whose turn it is once a
+// mismatch has turned back; one player hears only that.
 void TestTogether::screenReaderHearsWhoseTurnItIs() {
     DealFromTheSettings(2, 6, false, {"Ida"});
+    QCOMPARE(Form1->GroupBox[1]->AccessibleName(), "Kortene er delt ud, A1. Idas tur");
     Form1->activateWindow();
     QTRY_VERIFY(Form1->isActiveWindow());
     const auto focusedCard = [] { return qobject_cast<CardSlot*>(QApplication::focusWidget()); };
