@@ -2,7 +2,8 @@
 # Shared by the end-to-end runs that play by ear, sourced after private_display.sh: a fresh home
 # for a new user in a Danish family, and the screen reader Orca started in it on the run's own
 # display and accessibility bus. Orca never reaches a speech server: it writes what it would say
-# to its debug file. Sets orca_log and orca_pid; stops Orca on exit.
+# to its debug file. Sets orca_log and orca_pid; stops Orca on exit. prepare_play_by_ear,
+# start_game_by_ear and check_game_lived are the steps every such run takes.
 
 orca_pid=
 logs+=(orca)
@@ -54,4 +55,36 @@ PY
     before "$deadline" || fail "Orca did not start within $1 s"
     sleep 0.1
   done
+}
+
+# Everything a run by ear needs before the program starts: the tools, the run's display, window
+# manager and accessibility bus, and Orca; the program folder GAME_DIR copied to $work/game, so
+# that the real one's Top.lst is never touched. Sets slow: a sanitizer build starts and draws
+# several times slower.
+prepare_play_by_ear() {
+  local game_dir=$1 tool
+  for tool in Xvfb xauth mcookie xdotool xprop; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
+  done
+  [[ -x $game_dir/kavoli ]] || fail "no program at $game_dir/kavoli"
+  [[ -f $game_dir/Dyr/navne.txt ]] || fail "no picture names $game_dir/Dyr/navne.txt"
+  if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
+  open_private_display
+  start_window_manager 10
+  start_accessibility_bus
+  start_orca $((20 * slow))
+  cp -a "$game_dir" "$work/game"
+}
+
+# Starts the copied program on the run's display; sets game_pid.
+start_game_by_ear() {
+  QT_QPA_PLATFORM=xcb "$work/game/kavoli" >"$work/kavoli.log" 2>&1 &
+  game_pid=$!
+}
+
+# Fails where the program ended during the run or its sanitizer reported an error.
+check_game_lived() {
+  kill -0 "$game_pid" 2>/dev/null || fail "the program ended during the run"
+  ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
+    fail "the sanitizer reported an error"
 }

@@ -18,34 +18,16 @@ source "$here/private_display.sh"
 # shellcheck source=orca_session.sh
 source "$here/orca_session.sh"
 
-for tool in Xvfb xauth mcookie xdotool xprop; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup)"
-done
-[[ -x $game_dir/kavoli ]] || fail "no program at $game_dir/kavoli"
-[[ -f $game_dir/Dyr/navne.txt ]] || fail "no picture names $game_dir/Dyr/navne.txt"
-
-# A sanitizer build starts and draws several times slower.
-if [[ -n ${ASAN_OPTIONS:-} ]]; then slow=3; else slow=1; fi
-
-open_private_display
-start_window_manager 10
-start_accessibility_bus
-start_orca $((20 * slow))
-
+prepare_play_by_ear "$game_dir"
 mkdir -p "$XDG_CONFIG_HOME/kavoli"
 printf 'spillere=2\npar=4\nnavn1=Ida\nnavn2=Bo\n' >"$XDG_CONFIG_HOME/kavoli/spillere.conf"
-# A copy of the program folder, so the real one's Top.lst is never touched.
-cp -a "$game_dir" "$work/game"
 printf '0040   0100     Mor\r\n' >"$work/game/Top.lst"
-QT_QPA_PLATFORM=xcb "$work/game/kavoli" >"$work/kavoli.log" 2>&1 &
-game_pid=$!
+start_game_by_ear
 
 /usr/bin/python3 "$here/orca_together.py" "$orca_log" "$work/game/Dyr/navne.txt" "$slow" \
   "$game_pid" | tee "$work/spoken.txt" ||
   fail "Orca did not say what two players need to hear"
 
-kill -0 "$game_pid" 2>/dev/null || fail "the program ended during the run"
+check_game_lived
 [[ $(cat "$work/game/Top.lst") == $'0040   0100     Mor\r' ]] || fail "Top.lst changed"
-! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/kavoli.log" ||
-  fail "the sanitizer reported an error"
 echo "PASS: two players took turns by ear, the turn's change and the end heard"
