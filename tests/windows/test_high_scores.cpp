@@ -578,7 +578,11 @@ void TestHighScores::unusableFamilyListSendsTheResultToTheOwnListWithAWord() {
     if (!PutUnusableFamilyList(familyDir, familyDir + "Top.lst", how))
         QSKIP("cannot be made under this account");
     QString notice;
-    m_game->answers.Then(CloseMessage()).Then(EnterName("Bo")).Then(CloseMessage(&notice));
+    m_game->answers.Then(CloseMessage()).Then(EnterName("Bo")).Then([&](QWidget* box) {
+        // "Færdig" pressed again under the word, as a screen reader can: the result is saved.
+        NavnForm->Button1->click();
+        CloseMessage (&notice)(box);
+    });
     FinishGameAt(20);
     QFile own(ownDir + "Top.lst");
     QVERIFY(own.open(QIODevice::ReadOnly));
